@@ -1,0 +1,269 @@
+#include "engine/platform/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <iterator>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/platform/json.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// ---- MemoryPrefStore
+
+template <class T>
+T MemoryPrefStore::Get(std::string_view key, T def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const T* value = std::get_if<T>(&it->second);
+    return value != nullptr ? *value : def;
+}
+
+void MemoryPrefStore::Set(std::string_view key, Value value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
+    ++revision_;
+}
+
+std::int32_t MemoryPrefStore::GetInt(std::string_view key, std::int32_t def) const {
+    return Get<std::int32_t>(key, def);
+}
+void MemoryPrefStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+float MemoryPrefStore::GetFloat(std::string_view key, float def) const {
+    return Get<float>(key, def);
+}
+void MemoryPrefStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+std::string MemoryPrefStore::GetString(std::string_view key, std::string_view def) const {
+    return Get<std::string>(key, std::string(def));
+}
+void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+bool MemoryPrefStore::HasKey(std::string_view key) const { return values_.contains(key); }
+
+void MemoryPrefStore::DeleteKey(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+        ++revision_;
+    }
+}
+
+void MemoryPrefStore::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    ++revision_;
+}
+
+// ---- FilePrefStore
+
+namespace {
+
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+std::string ErrnoText(std::string_view what, const fs::path& path) {
+    return std::string(what) + " " + path.string() + ": " +
+           std::error_code(errno, std::generic_category()).message();
+}
+
+nlohmann::json Encode(const PrefValue& value) {
+    struct Visitor {
+        nlohmann::json operator()(std::int32_t v) const { return {{"t", "int"}, {"v", v}}; }
+        nlohmann::json operator()(float v) const {
+            if (std::isnan(v)) return {{"t", "float"}, {"v", "nan"}};
+            if (std::isinf(v)) return {{"t", "float"}, {"v", v > 0 ? "inf" : "-inf"}};
+            return {{"t", "float"}, {"v", v}};
+        }
+        nlohmann::json operator()(const std::string& v) const {
+            return {{"t", "string"}, {"v", v}};
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+std::optional<PrefValue> Decode(const nlohmann::json& entry) {
+    std::string type;
+    if (!json::Read(entry, "t", type)) return std::nullopt;
+    if (type == "int") {
+        std::int32_t v = 0;
+        if (json::Read(entry, "v", v)) return v;
+    } else if (type == "float") {
+        float v = 0.f;
+        if (json::Read(entry, "v", v)) return v;
+        std::string special;
+        if (json::Read(entry, "v", special)) {
+            if (special == "nan") return std::numeric_limits<float>::quiet_NaN();
+            if (special == "inf") return std::numeric_limits<float>::infinity();
+            if (special == "-inf") return -std::numeric_limits<float>::infinity();
+        }
+    } else if (type == "string") {
+        std::string v;
+        if (json::Read(entry, "v", v)) return v;
+    }
+    return std::nullopt;
+}
+
+// All entries of the file, or nullopt with `reason` set when it cannot be used as a whole.
+std::optional<std::vector<std::pair<std::string, PrefValue>>> ReadPrefFile(const fs::path& file,
+                                                                           std::string& reason) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad()) {
+        reason = "cannot read the file";
+        return std::nullopt;
+    }
+    auto doc = json::Parse(text, &reason);
+    if (!doc) return std::nullopt;
+    if (!doc->is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, PrefValue>> entries;
+    for (const auto& [key, entry] : doc->items()) {
+        auto value = Decode(entry);
+        if (!value) {
+            reason = "bad entry \"" + key + "\"";
+            return std::nullopt;
+        }
+        entries.emplace_back(key, std::move(*value));
+    }
+    return entries;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Writes `text` to a temp file beside `target` and renames it over `target`, so readers see
+// either the old or the new content, even after a crash.
+bool WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    fs::path temp = target;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = ErrnoText("cannot create", temp);
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) error = ErrnoText("cannot write", temp);
+    if (::close(fd) != 0 && ok) {
+        error = ErrnoText("cannot write", temp);
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        error = ErrnoText("cannot replace", target);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Persist the rename itself.
+    int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    return true;
+}
+
+}  // namespace
+
+FilePrefStore::FilePrefStore(fs::path file) : file_(std::move(file)) { Load(); }
+
+void FilePrefStore::Load() {
+    std::error_code ec;
+    if (!fs::exists(file_, ec) && !ec) return;
+
+    std::string reason;
+    if (auto entries = ReadPrefFile(file_, reason)) {
+        for (auto& [key, value] : *entries) Set(key, std::move(value));
+        saved_revision_ = Revision();
+        return;
+    }
+
+    fs::path bad = file_;
+    bad += ".bad";
+    fs::rename(file_, bad, ec);
+    if (ec) {
+        Log::Error("PlayerPrefs : unreadable preference file " + file_.string() + " (" + reason +
+                   ") could not be kept aside: " + ec.message());
+    } else {
+        Log::Error("PlayerPrefs : unreadable preference file kept aside as " + bad.string() +
+                   " (" + reason + ")");
+    }
+}
+
+void FilePrefStore::Save() {
+    if (Revision() == saved_revision_) return;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : Entries()) doc[key] = Encode(value);
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (!WriteAtomically(file_, text, error)) {
+        Log::Error("PlayerPrefs : cannot save preferences: " + error);
+        return;
+    }
+    saved_revision_ = Revision();
+}
+
+// ---- PlayerPrefs
+
+namespace {
+
+std::shared_ptr<PrefStore>& CurrentStore() {
+    static std::shared_ptr<PrefStore> store = std::make_shared<MemoryPrefStore>();
+    return store;
+}
+
+}  // namespace
+
+void PlayerPrefs::SetStore(std::shared_ptr<PrefStore> store) {
+    CurrentStore() = store ? std::move(store) : std::make_shared<MemoryPrefStore>();
+}
+PrefStore& PlayerPrefs::Store() { return *CurrentStore(); }
+
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
+    return Store().GetInt(key, def);
+}
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
+float PlayerPrefs::GetFloat(std::string_view key, float def) { return Store().GetFloat(key, def); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
+    return Store().GetString(key, def);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void PlayerPrefs::Save() { Store().Save(); }
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Key-value preferences: typed values (int, float, string) under UTF-8 keys.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// Reading a key stored with another type returns the default.
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const = 0;
+    virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+    virtual float GetFloat(std::string_view key, float def = 0.f) const = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view def = "") const = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Save() = 0;
+};
+
+// Keeps values in memory only; Save does nothing.
+class MemoryPrefStore : public PrefStore {
+public:
+    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const override;
+    void SetInt(std::string_view key, std::int32_t value) override;
+    float GetFloat(std::string_view key, float def = 0.f) const override;
+    void SetFloat(std::string_view key, float value) override;
+    std::string GetString(std::string_view key, std::string_view def = "") const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    void Save() override {}
+
+protected:
+    using Value = std::variant<std::int32_t, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    const Values& Entries() const { return values_; }
+    void Set(std::string_view key, Value value);
+    // Grows on every change; lets a saving store skip writes when nothing changed.
+    std::uint64_t Revision() const { return revision_; }
+
+private:
+    template <class T>
+    T Get(std::string_view key, T def) const;
+
+    Values values_;
+    std::uint64_t revision_ = 0;
+};
+
+// Persists to a JSON file, one member per key with its type and value:
+//   {"volume": {"t": "float", "v": 0.5}, "level": {"t": "int", "v": 3},
+//    "name": {"t": "string", "v": "Аня"}}
+// Non-finite floats are written as the strings "nan", "inf" and "-inf".
+// A file that cannot be read is moved aside to "<file>.bad" and the store starts empty.
+class FilePrefStore : public MemoryPrefStore {
+public:
+    explicit FilePrefStore(std::filesystem::path file);
+
+    // Replaces the file atomically (temp file, fsync, rename); creates its directory if needed.
+    void Save() override;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    void Load();
+
+    std::filesystem::path file_;
+    std::uint64_t saved_revision_ = 0;
+};
+
+// Static access to the game's current preference store.
+class PlayerPrefs {
+public:
+    // nullptr restores a fresh MemoryPrefStore.
+    static void SetStore(std::shared_ptr<PrefStore> store);
+    // The current store; a MemoryPrefStore until one is set.
+    static PrefStore& Store();
+
+    static std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
+    static void SetInt(std::string_view key, std::int32_t value);
+    static float GetFloat(std::string_view key, float def = 0.f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view def = "");
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static void Save();
+};
+
+}  // namespace engine

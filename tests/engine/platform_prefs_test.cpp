@@ -1,0 +1,247 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/prefs.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FilePrefStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("prefs_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.json";
+        Log::SetCapture(true);
+        Log::ClearCaptured();
+    }
+    void TearDown() override {
+        Log::SetCapture(false);
+        Log::ClearCaptured();
+        fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(FilePrefStoreTest, RoundTripsAllTypesThroughTheFile) {
+    const std::string odd_key = "ключ \"с кавычками\"\nи строкой";
+    const std::string odd_value = "Привет, \"мир\"\n\t\\ {}:,";
+    {
+        FilePrefStore store(file_);
+        store.SetInt("min", std::numeric_limits<std::int32_t>::min());
+        store.SetInt("max", std::numeric_limits<std::int32_t>::max());
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("whole", 2.f);
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetFloat("-inf", -std::numeric_limits<float>::infinity());
+        store.SetString(odd_key, odd_value);
+        store.SetString("empty", "");
+        store.Save();
+    }
+    FilePrefStore reloaded(file_);
+    EXPECT_EQ(reloaded.GetInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(reloaded.GetInt("max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(reloaded.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(reloaded.GetFloat("whole"), 2.f);
+    EXPECT_EQ(reloaded.GetInt("whole", -1), -1) << "a whole float must stay a float";
+    EXPECT_TRUE(std::isnan(reloaded.GetFloat("nan")));
+    EXPECT_EQ(reloaded.GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(reloaded.GetString(odd_key), odd_value);
+    EXPECT_TRUE(reloaded.HasKey("empty"));
+    EXPECT_EQ(reloaded.GetString("empty", "default"), "");
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST(MemoryPrefStoreTest, ReadingWithAnotherTypeGivesTheDefault) {
+    MemoryPrefStore store;
+    store.SetInt("i", 7);
+    store.SetFloat("f", 1.5f);
+    store.SetString("s", "12");
+
+    EXPECT_EQ(store.GetFloat("i", -1.f), -1.f);
+    EXPECT_EQ(store.GetString("i", "def"), "def");
+    EXPECT_EQ(store.GetInt("f", -1), -1);
+    EXPECT_EQ(store.GetString("f", "def"), "def");
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+    EXPECT_EQ(store.GetFloat("s", -1.f), -1.f);
+    EXPECT_EQ(store.GetInt("missing", 3), 3);
+
+    store.SetString("i", "now a string");
+    EXPECT_EQ(store.GetInt("i", -1), -1);
+    EXPECT_EQ(store.GetString("i"), "now a string");
+}
+
+TEST_F(FilePrefStoreTest, DeletionsArePersistedBySave) {
+    {
+        FilePrefStore store(file_);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        store.Save();
+    }
+    {
+        FilePrefStore store(file_);
+        store.DeleteKey("b");
+        store.DeleteKey("not there");
+        store.Save();
+    }
+    {
+        FilePrefStore store(file_);
+        EXPECT_TRUE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("b"));
+        EXPECT_TRUE(store.HasKey("c"));
+        store.DeleteAll();
+        store.Save();
+    }
+    FilePrefStore store(file_);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_TRUE(fs::exists(file_));
+}
+
+TEST_F(FilePrefStoreTest, SaveCreatesTheDirectoryAndLeavesNoTempFile) {
+    const fs::path nested = dir_ / "deeper" / "still";
+    FilePrefStore store(nested / "prefs.json");
+    store.SetString("name", "Аня");
+    store.Save();
+    EXPECT_EQ(FileNames(nested), std::vector<std::string>{"prefs.json"});
+
+    store.SetString("name", "Боря");
+    store.Save();
+    EXPECT_EQ(FileNames(nested), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(FilePrefStore(nested / "prefs.json").GetString("name"), "Боря");
+}
+
+TEST_F(FilePrefStoreTest, TempFileLeftByACrashDoesNotHideTheTarget) {
+    {
+        FilePrefStore store(file_);
+        store.SetInt("level", 12);
+        store.Save();
+    }
+    // A crash in the middle of the next save leaves a torn temp file beside the target.
+    WriteText(dir_ / "prefs.json.tmp", "{\"level\": {\"t\": \"in");
+
+    FilePrefStore store(file_);
+    EXPECT_EQ(store.GetInt("level"), 12);
+    EXPECT_TRUE(Log::Captured().empty());
+
+    store.SetInt("level", 13);
+    store.Save();
+    EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(FilePrefStore(file_).GetInt("level"), 13);
+}
+
+TEST_F(FilePrefStoreTest, MissingFileIsAnEmptyStore) {
+    FilePrefStore store(file_);
+    EXPECT_FALSE(store.HasKey("anything"));
+    EXPECT_TRUE(FileNames(dir_).empty());
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(FilePrefStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::vector<std::string> contents = {
+        "",
+        "{\"a\": {\"t\": \"int\", \"v\": 1}",
+        "not json at all",
+        "[1, 2]",
+        "{\"a\": 5}",
+        "{\"a\": {\"t\": \"int\"}}",
+        "{\"a\": {\"t\": \"int\", \"v\": \"5\"}}",
+        "{\"a\": {\"t\": \"int\", \"v\": 1.5}}",
+        "{\"a\": {\"t\": \"int\", \"v\": 4294967296}}",
+        "{\"a\": {\"t\": \"float\", \"v\": \"fast\"}}",
+        "{\"a\": {\"t\": \"string\", \"v\": null}}",
+        "{\"a\": {\"t\": \"blob\", \"v\": 1}}",
+        "{\"good\": {\"t\": \"int\", \"v\": 1}, \"z\": {\"t\": \"int\", \"v\": []}}",
+        "{\"a\": \"\xff\xfe\"}",
+    };
+    const fs::path bad = dir_ / "prefs.json.bad";
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        Log::ClearCaptured();
+        WriteText(bad, "an older unreadable file");
+        WriteText(file_, content);
+
+        FilePrefStore store(file_);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("good"));
+        EXPECT_FALSE(fs::exists(file_));
+        EXPECT_EQ(ReadText(bad), content);
+        const auto lines = Log::Captured();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_NE(lines[0].text.find("PlayerPrefs : unreadable preference file kept aside as " +
+                                     bad.string()),
+                  std::string::npos)
+            << lines[0].text;
+
+        // Saving afresh must not touch the kept copy.
+        store.SetInt("a", 1);
+        store.Save();
+        EXPECT_EQ(ReadText(bad), content);
+        EXPECT_EQ(FilePrefStore(file_).GetInt("a"), 1);
+        fs::remove(file_);
+    }
+}
+
+TEST_F(FilePrefStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
+    auto store = std::make_shared<FilePrefStore>(file_);
+    PlayerPrefs::SetStore(store);
+    PlayerPrefs::SetInt("i", 4);
+    PlayerPrefs::SetFloat("f", 0.25f);
+    PlayerPrefs::SetString("s", "ы");
+    PlayerPrefs::Save();
+    EXPECT_EQ(&PlayerPrefs::Store(), store.get());
+
+    FilePrefStore reloaded(file_);
+    EXPECT_EQ(reloaded.GetInt("i"), 4);
+    EXPECT_EQ(reloaded.GetFloat("f"), 0.25f);
+    EXPECT_EQ(reloaded.GetString("s"), "ы");
+
+    PlayerPrefs::DeleteKey("i");
+    EXPECT_FALSE(store->HasKey("i"));
+
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+    PlayerPrefs::SetInt("memory", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("memory"), 1);
+    PlayerPrefs::SetStore(nullptr);
+}
+
+}  // namespace
+}  // namespace engine
