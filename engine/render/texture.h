@@ -1,0 +1,53 @@
+#pragma once
+// Pictures in memory (RGBA8, row 0 at the top) and the sprites cut from them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4, row 0 at the top
+    std::string path;           // where it came from, for diagnostics
+    uint64_t id = 0;            // unique per texture; bumped copies get a new id
+    uint64_t version = 0;       // bumped when pixels change, so a window re-uploads
+
+    static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 c);
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Decodes PNG, JPEG or SVG bytes; null (with a log line) when they don't decode.
+TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log);
+TexturePtr LoadTextureFile(const std::string& file_path);
+
+// A sub-rectangle of a texture with a pivot and a pixels-per-unit scale.
+struct Sprite {
+    TexturePtr texture;
+    Rect rect;                 // in texture pixels, origin bottom-left
+    Vector2 pivot{0.5f, 0.5f}; // normalised within rect
+    float pixelsPerUnit = 100.0f;
+    Vector4 border{};          // left, bottom, right, top in pixels, for sliced drawing
+    std::string name;
+
+    static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                                          float pixels_per_unit = 100.0f, Vector4 border = {});
+    // Size in world units and local bounds around the pivot.
+    Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    Rect localBounds() const {
+        Vector2 s = worldSize();
+        return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    }
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine
