@@ -57,6 +57,15 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 void Engine::SortSystems() {
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    systems_unsorted_ = false;
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+    if (systems_unsorted_) SortSystems();
+    // By index: a system may add another while this runs; the new one joins the next phase.
+    size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i) fn(*systems_[i]);
 }
 
 // ---------------- objects ----------------
@@ -291,7 +300,7 @@ void Engine::RunFixedSteps() {
         clock_.fixed_time += clock_.fixed_delta;
         clock_.in_fixed = true;
         RunList<2>(lists_[2]);
-        for (auto& s : systems_) s->FixedStep(clock_.fixed_delta);
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(clock_.fixed_delta); });
         scheduler_->RunPhysicsStep();
         clock_.in_fixed = false;
         RunStarts();
@@ -309,16 +318,16 @@ void Engine::Step(float real_dt) {
     clock_.time += clock_.delta;
 
     ProcessSceneOps();
-    for (auto& s : systems_) s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
     RunStarts();
     RunFixedSteps();
     RunStarts();
     RunList<0>(lists_[0]);
-    for (auto& s : systems_) s->Update();
+    ForEachSystem([](EngineSystem& s) { s.Update(); });
     scheduler_->RunFrame();
     RunStarts();
     RunList<1>(lists_[1]);
-    for (auto& s : systems_) s->LateUpdate();
+    ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
     scheduler_->RunEndOfFrame();
 
     auto loads = std::move(deferred_loads_);
@@ -326,7 +335,7 @@ void Engine::Step(float real_dt) {
     for (auto& op : loads) LoadSceneNow(op.name, op.mode);
 
     ProcessDestroys(true);
-    for (auto& s : systems_) s->EndFrame();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
     scheduler_->Compact();
     in_frame_ = false;
 }

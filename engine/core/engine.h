@@ -70,7 +70,9 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = s.get();
         systems_.push_back(std::move(s));
-        SortSystems();
+        // Sorted before the next phase, so a system added from inside a phase is safe.
+        systems_unsorted_ = true;
+        if (!in_frame_) SortSystems();
         return raw;
     }
     template <class T>
@@ -137,6 +139,8 @@ public:
 
 private:
     void SortSystems();
+    template <class Fn>
+    void ForEachSystem(Fn fn);
     void RunStarts();
     void RunFixedSteps();
     template <int Slot>
@@ -150,6 +154,7 @@ private:
     std::mt19937 random_;
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    bool systems_unsorted_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> lists_[3];

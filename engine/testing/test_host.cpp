@@ -57,6 +57,7 @@ TestHost::~TestHost() {
     Log::SetCapture(false);
     Log::ClearCaptured();
     Log::SetEcho(true);
+    Application::SetPersistentDataPath({});
     std::error_code ec;
     std::filesystem::remove_all(data_dir_, ec);
 }
