@@ -28,8 +28,9 @@ void Component::RefreshLive() {
     Engine& e = Engine::Current();
     if (go->activeInHierarchy() && !awoken_) {
         awoken_ = true;
+        Ref<Component> self(this);
         Awake();
-        if (destroying_) return;
+        if (!self || destroying_) return;  // Awake may destroy its own object
     }
     bool want = enabled_ && awoken_ && go->activeInHierarchy() && !go->destroying();
     if (want && !live_) {
@@ -304,6 +305,7 @@ void GameObject::RefreshActiveInHierarchy() {
     if (!now)
         for (auto& c : comps)
             if (c) e.scheduler().StopAll(c.get());
+    Ref<GameObject> self(this);
     if (e.Constructing()) {
         if (!activation_deferred_) {
             activation_deferred_ = true;
@@ -311,8 +313,9 @@ void GameObject::RefreshActiveInHierarchy() {
         }
     } else {
         for (auto& c : comps)
-            if (c) c->RefreshLive();
+            if (c && self) c->RefreshLive();
     }
+    if (!self) return;  // a callback destroyed this object
     std::vector<Ref<GameObject>> kids;
     kids.reserve(transform_->children().size());
     for (Transform* c : transform_->children()) kids.emplace_back(c->gameObject());

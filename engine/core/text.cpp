@@ -30,7 +30,7 @@ std::string FloatToText(double value, bool single_precision) {
         if (c != '.') digits += c;
     const int limit = single_precision ? 7 : 15;
     std::string out;
-    if (exp < -5 || exp >= limit) {
+    if (exp < -4 || exp >= limit) {
         out = digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         char e[16];

@@ -264,3 +264,23 @@ TEST(Transforms, ZeroDepthScaleKeepsWorldToLocalFinite) {
     EXPECT_FLOAT_EQ(c->transform()->position().x, 5);
     EXPECT_FLOAT_EQ(c->transform()->position().y, 7);
 }
+
+namespace {
+class DestroysItselfInAwake : public Component {
+public:
+    void Awake() override { Destroy(gameObject()); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, DestroyingItsOwnObjectInAwakeIsSafeInAndOutOfAFrame) {
+    Ref<GameObject> outside(GameObject::Create("outside"));
+    outside->AddComponent<DestroysItselfInAwake>();
+    EXPECT_FALSE(outside);
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    Ref<GameObject> child(GameObject::Create("child", parent->transform()));
+    child->AddComponent<DestroysItselfInAwake>();
+    parent->SetActive(true);
+    EXPECT_FALSE(child);
+    host.Step();
+}
