@@ -56,7 +56,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    // Called on every component of an object whose world pose changed (self or an ancestor).
+    // Called on the components of an object whose parent changed.
     virtual void OnTransformParentChanged() {}
 
     // Internal state, read by the engine.
