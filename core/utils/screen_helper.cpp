@@ -13,13 +13,17 @@ float ScreenHelper::DeviceDiagonalSizeInInches() {
     if (_diagonalInches < 0) {
         float dpi = engine::Screen::dpi();
         int w = engine::Screen::width(), h = engine::Screen::height();
-        float diagonal = std::sqrt(std::pow(static_cast<float>(h) / dpi, 2.0f) + std::pow(static_cast<float>(w) / dpi, 2.0f));
-        engine::Log::Info(engine::Format(
-            "-- Screen parameters:\n- screenWidth = {0}\n- screenHeight = {1}\n- dpi = {2}\n- diagonalInches = {3}", w, h,
-            dpi, diagonal));
+        float diagonal = std::sqrt(std::pow(static_cast<float>(h) / dpi, 2.0f) +
+                                   std::pow(static_cast<float>(w) / dpi, 2.0f));
+        engine::Log::Info(
+            engine::Format("-- Screen parameters:\n- screenWidth = {0}\n- screenHeight = {1}\n- "
+                           "dpi = {2}\n- diagonalInches = {3}",
+                           w, h, dpi, diagonal));
         // A negative or non-finite dpi is as unusable as none.
         if (engine::Mathf::Approximately(dpi, 0) || !(dpi > 0) || !std::isfinite(diagonal)) {
-            engine::Log::Warning("DPI is inavalid. Will set diagonal parameter to 6 inches (smaller than Tablet threshold)");
+            engine::Log::Warning(
+                "DPI is inavalid. Will set diagonal parameter to 6 inches (smaller than Tablet "
+                "threshold)");
             diagonal = 6.0f;
         }
         _diagonalInches = diagonal;
@@ -27,10 +31,13 @@ float ScreenHelper::DeviceDiagonalSizeInInches() {
     return _diagonalInches;
 }
 
-void ScreenHelper::ResetScreenDiagonal() { _diagonalInches = -1.0f; }
+void ScreenHelper::ResetScreenDiagonal() {
+    _diagonalInches = -1.0f;
+}
 
 bool ScreenHelper::DeviceIsTablet() {
-    float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    float w = static_cast<float>(engine::Screen::width()),
+          h = static_cast<float>(engine::Screen::height());
     float shorter = std::min(w, h);
     float ratio = shorter > 0 ? std::max(w, h) / shorter : engine::Mathf::Infinity;
     float diagonal = DeviceDiagonalSizeInInches();
@@ -46,7 +53,8 @@ int Third(float v) {
 }
 }  // namespace
 
-ScreenHelper::ScreenArea ScreenHelper::GetScreenAreaForPoint(engine::Vector3 position, const engine::Camera* camera) {
+ScreenHelper::ScreenArea ScreenHelper::GetScreenAreaForPoint(engine::Vector3 position,
+                                                             const engine::Camera* camera) {
     if (!camera) {
         engine::Log::Error("ScreenHelper : GetScreenAreaForPoint needs a camera");
         return ScreenArea::Invalid;
@@ -56,8 +64,8 @@ ScreenHelper::ScreenArea ScreenHelper::GetScreenAreaForPoint(engine::Vector3 pos
 }
 
 bool ScreenHelper::ScreenIsGalaxyFold() {
-    return engine::Mathf::Approximately(engine::Screen::dpi(), 362.0f) && engine::Screen::width() == 1536 &&
-           engine::Screen::height() == 2152;
+    return engine::Mathf::Approximately(engine::Screen::dpi(), 362.0f) &&
+           engine::Screen::width() == 1536 && engine::Screen::height() == 2152;
 }
 
 }  // namespace Kestrova::Runtime::Utils

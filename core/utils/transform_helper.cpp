@@ -10,21 +10,26 @@ using engine::Vector3;
 
 namespace {
 
-bool Check(const engine::RectTransform* rt, const engine::Camera* mainCamera, const char* operation) {
+bool Check(const engine::RectTransform* rt, const engine::Camera* mainCamera,
+           const char* operation) {
     if (rt && mainCamera) return true;
-    engine::Log::Error(engine::Format("TransformHelper : {0} needs a rect transform and a main camera", operation));
+    engine::Log::Error(engine::Format(
+        "TransformHelper : {0} needs a rect transform and a main camera", operation));
     return false;
 }
 
 // Screen point of a canvas point (depth kept), back into the main camera's world.
-Vector3 ToMainWorld(const engine::Camera* renderCamera, Vector3 point, const engine::Camera* mainCamera) {
-    Vector3 screen = renderCamera ? renderCamera->WorldToScreenPoint(point) : Vector3{point.x, point.y, 0};
+Vector3 ToMainWorld(const engine::Camera* renderCamera, Vector3 point,
+                    const engine::Camera* mainCamera) {
+    Vector3 screen =
+        renderCamera ? renderCamera->WorldToScreenPoint(point) : Vector3{point.x, point.y, 0};
     return mainCamera->ScreenToWorldPoint(screen);
 }
 
 }  // namespace
 
-Vector3 TransformHelper::CenterPositionInWorld(const engine::Camera* renderCamera, const engine::RectTransform* rectTransform,
+Vector3 TransformHelper::CenterPositionInWorld(const engine::Camera* renderCamera,
+                                               const engine::RectTransform* rectTransform,
                                                const engine::Camera* mainCamera) {
     if (!Check(rectTransform, mainCamera, "CenterPositionInWorld")) return {};
     Vector3 c[4];
@@ -34,7 +39,8 @@ Vector3 TransformHelper::CenterPositionInWorld(const engine::Camera* renderCamer
     return {world.x, world.y, 0};
 }
 
-engine::Vector2 TransformHelper::GetSizeInWorld(const engine::Camera* renderCamera, const engine::RectTransform* rectTransform,
+engine::Vector2 TransformHelper::GetSizeInWorld(const engine::Camera* renderCamera,
+                                                const engine::RectTransform* rectTransform,
                                                 const engine::Camera* mainCamera) {
     if (!Check(rectTransform, mainCamera, "GetSizeInWorld")) return {};
     Vector3 c[4];
@@ -43,7 +49,8 @@ engine::Vector2 TransformHelper::GetSizeInWorld(const engine::Camera* renderCame
     return {c[3].x - c[0].x, c[1].y - c[0].y};
 }
 
-engine::Bounds TransformHelper::GetBoundsInWorld(const engine::Camera* renderCamera, const engine::RectTransform* rectTransform,
+engine::Bounds TransformHelper::GetBoundsInWorld(const engine::Camera* renderCamera,
+                                                 const engine::RectTransform* rectTransform,
                                                  const engine::Camera* mainCamera) {
     if (!Check(rectTransform, mainCamera, "GetBoundsInWorld")) return {};
     Vector3 center = CenterPositionInWorld(renderCamera, rectTransform, mainCamera);

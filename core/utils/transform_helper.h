@@ -15,11 +15,14 @@ namespace Kestrova::Runtime::Utils {
 class TransformHelper {
 public:
     // Zero results, logged, without a rectangle or a main camera.
-    static engine::Vector3 CenterPositionInWorld(const engine::Camera* renderCamera, const engine::RectTransform* rectTransform,
+    static engine::Vector3 CenterPositionInWorld(const engine::Camera* renderCamera,
+                                                 const engine::RectTransform* rectTransform,
                                                  const engine::Camera* mainCamera);
-    static engine::Vector2 GetSizeInWorld(const engine::Camera* renderCamera, const engine::RectTransform* rectTransform,
+    static engine::Vector2 GetSizeInWorld(const engine::Camera* renderCamera,
+                                          const engine::RectTransform* rectTransform,
                                           const engine::Camera* mainCamera);
-    static engine::Bounds GetBoundsInWorld(const engine::Camera* renderCamera, const engine::RectTransform* rectTransform,
+    static engine::Bounds GetBoundsInWorld(const engine::Camera* renderCamera,
+                                           const engine::RectTransform* rectTransform,
                                            const engine::Camera* mainCamera);
     // (x, y, width, height) of the world corners, no camera involved.
     static engine::Rect GetWorldRect(const engine::RectTransform* rt);

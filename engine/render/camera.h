@@ -1,6 +1,7 @@
 #pragma once
 // Orthographic cameras: what part of the world lands where on the screen.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -38,13 +39,16 @@ public:
     int pixelHeight() const;
     float aspect() const;
 
-    // Screen points are in pixels with the origin at the bottom-left; z is the depth from the camera.
+    // Screen points are in pixels with the origin at the bottom-left; z is the depth from the camera
+    // along its forward axis. The camera's scale is ignored.
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // World to screen pixels (origin bottom-left) as one matrix; z of the result is the depth.
+    Matrix4x4 worldToScreenMatrix() const;
 
     // The camera tagged main (first enabled with the main flag), else the first enabled one.
     static Camera* main();
@@ -53,7 +57,12 @@ public:
     // Enabled cameras, in drawing order (depth, then creation).
     static std::vector<Camera*> allCameras();
 
+    // Subclasses overriding these call the base.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    uint64_t sequence_;
     float orthographic_size_ = 5.0f;
     Color background_{0.19f, 0.3f, 0.47f, 1};
     CameraClearFlags clear_flags_ = CameraClearFlags::SolidColor;

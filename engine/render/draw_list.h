@@ -39,14 +39,15 @@ struct DrawList {
     std::vector<Clear> clears;
     std::vector<DrawCommand> commands;
 
-    void Reset(int w, int h) {
-        width = w;
-        height = h;
-        clears.clear();
-        commands.clear();
-    }
+    // Empties the list; the commands' storage is kept for NewCommand to reuse.
+    void Reset(int w, int h);
+    // A new empty command at the end.
+    DrawCommand& NewCommand();
     // Adds a quad from four corners given top-left, top-right, bottom-right, bottom-left.
     DrawCommand& AddQuad(const TexturePtr& tex, const Vector2 corners[4], const Vector2 uvs[4], Color color);
+
+private:
+    std::vector<DrawCommand> spare_;
 };
 
 class Camera;
@@ -62,10 +63,19 @@ public:
     virtual bool IsDrawable() const = 0;
     virtual void EmitDraw(DrawList& list) = 0;
 
+    // Every live source, in creation order.
     static const std::vector<CanvasDrawSource*>& All();
+    // Creation stamp shared with renderers and sorting groups; breaks sorting ties.
+    uint64_t drawSequence() const { return draw_sequence_; }
 
 protected:
     CanvasDrawSource();
+
+private:
+    uint64_t draw_sequence_;
 };
+
+// The next creation stamp, increasing over the whole run.
+uint64_t NextDrawSequence();
 
 }  // namespace engine

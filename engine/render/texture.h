@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,7 +28,10 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // Decodes PNG, JPEG or SVG bytes; null (with a log line) when they don't decode.
 TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log);
+// Reads and decodes a file once: later calls with the same file share the texture until
+// ClearTextureCache(). Null (logged) when the file is missing or doesn't decode.
 TexturePtr LoadTextureFile(const std::string& file_path);
+void ClearTextureCache();
 
 // A sub-rectangle of a texture with a pivot and a pixels-per-unit scale.
 struct Sprite {
@@ -49,5 +53,15 @@ struct Sprite {
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
+
+// Registers the Sprite loader with the resource catalogue (.png, .jpg, .jpeg, .svg), so
+// Resources::Load<Sprite>("Pictures/cat") gives the whole picture at 100 pixels per unit.
+// LoadSprite and the render system call it; calling it again does nothing.
+void RegisterSpriteLoader();
+
+// The whole picture at the resource path `path` (relative to the assets directory, extension
+// optional) as a sprite with a centred pivot. One sprite per path and scale; the picture is
+// decoded once. Null (logged) when missing or undecodable.
+SpritePtr LoadSprite(std::string_view path, float pixels_per_unit = 100.0f);
 
 }  // namespace engine

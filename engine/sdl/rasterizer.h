@@ -1,0 +1,84 @@
+#pragma once
+// Draws a DrawList with an SDL renderer, and renders one offscreen into a surface.
+//
+// Offscreen rendering uses SDL's software renderer on a plain surface: no window, display or
+// video driver is needed.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace engine::sdl {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Draws lists through one SDL renderer, uploading each texture once per id and version.
+class DrawListRasterizer {
+public:
+    explicit DrawListRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~DrawListRasterizer();
+    DrawListRasterizer(const DrawListRasterizer&) = delete;
+    DrawListRasterizer& operator=(const DrawListRasterizer&) = delete;
+
+    // Clears and commands in order, alpha-blended, in the list's pixels (the caller sets any
+    // scaling of the renderer). Does not present.
+    void Draw(const DrawList& list);
+
+    size_t cachedTextures() const { return textures_.size(); }
+    uint64_t uploads() const { return uploads_; }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        std::weak_ptr<Texture> source;
+    };
+    SDL_Texture* TextureFor(const TexturePtr& texture);
+    void DropDeadTextures();
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<uint64_t, Cached> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<uint8_t> convert_;
+    uint64_t uploads_ = 0;
+    bool warned_geometry_ = false;
+};
+
+// A software renderer drawing into its own ARGB8888 surface, reused from frame to frame.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(int width, int height);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    // Clears to opaque black, then draws the list stretched to the surface. Null when not ok().
+    SDL_Surface* Render(const DrawList& list);
+    SDL_Surface* surface() const { return surface_.get(); }
+    const DrawListRasterizer* rasterizer() const { return rasterizer_.get(); }
+
+private:
+    SurfacePtr surface_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<DrawListRasterizer> rasterizer_;
+};
+
+// The list rendered into a new w x h ARGB8888 surface (null, logged, on failure).
+SurfacePtr RenderDrawListToSurface(const DrawList& list, int width, int height);
+// Writes a surface as PNG; false (logged) on failure.
+bool SaveSurfacePng(SDL_Surface* surface, const std::string& path);
+// Renders the render system's current draw list offscreen at its own size and writes it.
+bool SaveScreenshotPng(const std::string& path);
+
+}  // namespace engine::sdl
