@@ -1,16 +1,13 @@
 #include "app/scenes.h"
 
+#include "app/demo_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
 
-void RegisterAll() {
-    // Placeholder first scene until the splash screen exists.
-    engine::SceneManager::Register("Boot", [](engine::Scene&) {
-        engine::GameObject::Create("Boot");
-    });
-}
+void RegisterAll() { RegisterDemoScene(); }
 
-std::string FirstScene() { return "Boot"; }
+// The demo stands in until the splash screen exists.
+std::string FirstScene() { return "Demo"; }
 
 }  // namespace app
