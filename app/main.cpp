@@ -13,6 +13,7 @@
 
 #include "app/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/input/event_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/sdl/input_bridge.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::Engine eng;
+        engine::EventSystem::Get();
         app::RegisterAll();
         engine::SceneManager::LoadScene(scene);
         if (headless_frames >= 0) {

@@ -63,7 +63,7 @@ SDL_Texture* DrawListRasterizer::TextureFor(const TexturePtr& t) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(c.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     // SDL's software blitters are fastest between ARGB8888 pixels.
     convert_.resize(t->rgba.size());
@@ -134,7 +134,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
         Log::Error(Format("Window : cannot render offscreen at {0}x{1}: {2}", width, height, SDL_GetError()));
         return;
     }
-    rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_);
+    rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_, false);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

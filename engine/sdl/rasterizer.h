@@ -24,7 +24,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // Draws lists through one SDL renderer, uploading each texture once per id and version.
 class DrawListRasterizer {
 public:
-    explicit DrawListRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `smooth` filters scaled textures linearly; the software renderer is much faster without.
+    explicit DrawListRasterizer(SDL_Renderer* renderer, bool smooth = true)
+        : renderer_(renderer), smooth_(smooth) {}
     ~DrawListRasterizer();
     DrawListRasterizer(const DrawListRasterizer&) = delete;
     DrawListRasterizer& operator=(const DrawListRasterizer&) = delete;
@@ -47,6 +49,7 @@ private:
     void DropDeadTextures();
 
     SDL_Renderer* renderer_;
+    bool smooth_;
     std::unordered_map<uint64_t, Cached> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<uint8_t> convert_;
