@@ -1,0 +1,263 @@
+#include "core/services/file_downloader.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "service_fixture.h"
+
+using core_test::ServiceTest;
+using Kestrova::Runtime::Services::FileDownloader;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+void SendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+// An HTTP server on 127.0.0.1 that serves each connection with `handler`. Its thread stops when
+// the server is destroyed or after ten seconds, whichever comes first.
+class LoopbackServer {
+  public:
+    using Handler = std::function<void(int fd, const std::string& request, LoopbackServer& server)>;
+
+    explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t size = sizeof(address);
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listen_, 8) != 0 ||
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            ADD_FAILURE() << "cannot listen on 127.0.0.1";
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (listen_ >= 0) ::close(listen_);
+    }
+
+    std::string Url(std::string_view path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    }
+    int requests() const { return requests_; }
+    // Lets a handler that holds its connection go on.
+    void Release() { released_ = true; }
+    // Waits (bounded) until released or stopping.
+    void WaitForRelease() const {
+        for (int i = 0; i < 500 && !released_ && !stop_; ++i) std::this_thread::sleep_for(10ms);
+    }
+
+  private:
+    void Serve() {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{listen_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0) continue;
+            std::string request = ReadHeaders(fd);
+            ++requests_;
+            handler_(fd, request, *this);
+            ::close(fd);
+        }
+    }
+    std::string ReadHeaders(int fd) const {
+        std::string request;
+        char buffer[1024];
+        for (int i = 0; i < 100 && request.find("\r\n\r\n") == std::string::npos; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<size_t>(n));
+        }
+        return request;
+    }
+
+    Handler handler_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
+    std::atomic<int> requests_{0};
+};
+
+std::string Response(std::string_view status, std::string_view body, size_t announced) {
+    return "HTTP/1.1 " + std::string(status) + "\r\nContent-Length: " + std::to_string(announced) +
+           "\r\nConnection: close\r\n\r\n" + std::string(body);
+}
+
+}  // namespace
+
+class FileDownloaderTest : public ServiceTest {
+  protected:
+    fs::path Local() const { return data() / "files" / "level.bin"; }
+
+    struct Outcome {
+        std::optional<bool> finished;
+        std::vector<float> progress;
+    };
+    void Start(FileDownloader& downloader, Outcome& outcome) {
+        downloader.Download([&outcome](float p) { outcome.progress.push_back(p); },
+                            [&outcome](bool ok) { outcome.finished = ok; });
+    }
+    bool WaitFor(FileDownloader& downloader, Outcome& outcome) {
+        return StepUntilDone([&] {
+            downloader.Update();
+            return outcome.finished.has_value();
+        });
+    }
+};
+
+TEST_F(FileDownloaderTest, WritesTheBodyAndReportsProgress) {
+    const std::string body(100000, 'x');
+    LoopbackServer server([&](int fd, const std::string& request, LoopbackServer& s) {
+        EXPECT_EQ(request.rfind("GET /level.bin HTTP/1.1\r\n", 0), 0u) << request;
+        std::string all = Response("200 OK", body, body.size());
+        size_t half = all.size() - body.size() / 2;
+        SendAll(fd, std::string_view(all).substr(0, half));
+        s.WaitForRelease();
+        SendAll(fd, std::string_view(all).substr(half));
+    });
+    FileDownloader downloader(server.Url("/level.bin"), Local().string());
+    Outcome outcome;
+    Start(downloader, outcome);
+    EXPECT_TRUE(downloader.isDownloading());
+
+    // Half the body is in: progress shows it while the rest is held back.
+    EXPECT_TRUE(StepUntilDone([&] {
+        downloader.Update();
+        return !outcome.progress.empty() && outcome.progress.back() >= 0.5f;
+    }));
+    EXPECT_FALSE(outcome.finished.has_value());
+    EXPECT_LT(outcome.progress.back(), 1.0f);
+    server.Release();
+
+    ASSERT_TRUE(WaitFor(downloader, outcome));
+    EXPECT_EQ(outcome.finished, true);
+    EXPECT_EQ(ReadFile(Local()), body);
+    EXPECT_TRUE(host_.LogContains("Downloaded file to path: " + Local().string()));
+    EXPECT_FALSE(downloader.isDownloading());
+    EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end()));
+}
+
+TEST_F(FileDownloaderTest, FailuresReportFalseAndLeaveTheFileAlone) {
+    struct Case {
+        const char* name;
+        std::string response;  // empty: the connection closes without an answer
+    };
+    const Case cases[] = {
+        {"not found", Response("404 Not Found", "not found", 9)},
+        {"server error", Response("500 Internal Server Error", "oops", 4)},
+        {"broken body", Response("200 OK", "only a part", 1000)},
+        {"no answer", ""},
+    };
+    for (const Case& c : cases) {
+        WriteFile(Local(), "old");
+        LoopbackServer server(
+            [&](int fd, const std::string&, LoopbackServer&) { SendAll(fd, c.response); });
+        FileDownloader downloader(server.Url("/level.bin"), Local().string());
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(WaitFor(downloader, outcome)) << c.name;
+        EXPECT_EQ(outcome.finished, false) << c.name;
+        EXPECT_EQ(ReadFile(Local()), "old") << c.name;
+        EXPECT_FALSE(fs::exists(Local().string() + ".part")) << c.name;
+    }
+}
+
+TEST_F(FileDownloaderTest, OnlyWebAddressesAreFetched) {
+    WriteFile(data() / "secret.txt", "secret");
+    std::string closed;
+    {
+        LoopbackServer gone([](int, const std::string&, LoopbackServer&) {});
+        closed = gone.Url("/closed");
+    }
+    for (std::string url :
+         {"file://" + (data() / "secret.txt").string(), std::string("ftp://127.0.0.1/x"), closed}) {
+        FileDownloader downloader(url, Local().string());
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(WaitFor(downloader, outcome)) << url;
+        EXPECT_EQ(outcome.finished, false) << url;
+        EXPECT_FALSE(fs::exists(Local())) << url;
+    }
+}
+
+TEST_F(FileDownloaderTest, CancelledOrDestroyedDownloadsCallNothing) {
+    auto holdConnection = [](int fd, const std::string&, LoopbackServer& s) {
+        SendAll(fd, Response("200 OK", "first bytes", 100000));
+        s.WaitForRelease();
+    };
+    {
+        LoopbackServer server(holdConnection);
+        FileDownloader downloader(server.Url("/level.bin"), Local().string());
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(StepUntilDone([&] { return server.requests() == 1; }));
+        downloader.CancelDownload();
+        EXPECT_FALSE(downloader.isDownloading());
+        server.Release();
+        for (int i = 0; i < 10; ++i) {
+            downloader.Update();
+            host_.Step();
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_FALSE(outcome.finished.has_value());
+        EXPECT_TRUE(outcome.progress.empty());
+        EXPECT_FALSE(fs::exists(Local()));
+    }
+    {
+        LoopbackServer server(holdConnection);
+        Outcome outcome;
+        auto downloader =
+            std::make_unique<FileDownloader>(server.Url("/level.bin"), Local().string());
+        Start(*downloader, outcome);
+        ASSERT_TRUE(StepUntilDone([&] { return server.requests() == 1; }));
+        downloader.reset();
+        server.Release();
+        host_.Step(3);
+        EXPECT_FALSE(outcome.finished.has_value());
+    }
+}
+
+TEST_F(FileDownloaderTest, ASecondRequestWhileOneRunsIsRefused) {
+    LoopbackServer server([](int fd, const std::string&, LoopbackServer& s) {
+        s.WaitForRelease();
+        SendAll(fd, Response("200 OK", "done", 4));
+    });
+    FileDownloader downloader(server.Url("/level.bin"), Local().string());
+    Outcome first;
+    Outcome second;
+    Start(downloader, first);
+    Start(downloader, second);
+    EXPECT_EQ(second.finished, false);
+    EXPECT_TRUE(host_.LogContains("is already running; the new request is refused"));
+    server.Release();
+    ASSERT_TRUE(WaitFor(downloader, first));
+    EXPECT_EQ(first.finished, true);
+    EXPECT_EQ(ReadFile(Local()), "done");
+}
