@@ -45,9 +45,10 @@ Engine::~Engine() {
     auto roots = persistent_->roots();
     for (GameObject* go : roots) DestroyObjectNow(go);
     scheduler_->StopEverything();
-    MainThreadQueue::DiscardPending();
     objects_.clear();
     systems_.clear();
+    // Work posted while the engine went down must not reach the next engine.
+    MainThreadQueue::DiscardPending();
     if (g_current == this) g_current = nullptr;
 }
 

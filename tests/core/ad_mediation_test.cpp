@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads_test_support.h"
+#include "core/ads/appodeal_ads_provider.h"
+#include "core/ads/desktop_ad_mediation_sdk.h"
+#include "engine/testing/test_host.h"
+#include "engine/ui/ui.h"
+
+using namespace Kestrova::Runtime::Managers::Ads;
+using ads_test::AdEventLog;
+using ads_test::StepUntilReal;
+using engine::testing::TestHost;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// Records what the provider asks of the SDK and keeps its listeners for the test to call.
+class RecordingSdk : public IAdMediationSdk {
+  public:
+    Strings calls;
+    std::map<int, bool> canShow;
+    IMediationInitializationListener* init = nullptr;
+    IMediationBannerListener* banner = nullptr;
+    IMediationInterstitialListener* interstitial = nullptr;
+    IMediationRewardedListener* rewarded = nullptr;
+    IMediationRevenueListener* revenue = nullptr;
+
+    void SetTesting(bool on) override { Add("testing", on); }
+    void SetSmartBanners(bool on) override { Add("smartBanners", on); }
+    void SetCustomFilter(const std::string& name, int value) override {
+        calls.push_back("filter " + name + " " + std::to_string(value));
+    }
+    void SetLocationPermissionCheck(bool on) override { Add("locationCheck", on); }
+    void MuteVideosIfCallsMuted(bool on) override { Add("muteVideos", on); }
+    void SetLogLevel(MediationLogLevel level) override {
+        calls.push_back("logLevel " + std::to_string(static_cast<int>(level)));
+    }
+    void SetAutoCache(int types, bool on) override {
+        Add("autoCache " + std::to_string(types), on);
+    }
+    void SetChildDirectedTreatment(bool on) override { Add("childDirected", on); }
+    void DisableNetwork(const std::string& network) override {
+        calls.push_back("disable " + network);
+    }
+    void SetBannerCallbacks(IMediationBannerListener* l) override { banner = l; }
+    void SetInterstitialCallbacks(IMediationInterstitialListener* l) override { interstitial = l; }
+    void SetRewardedVideoCallbacks(IMediationRewardedListener* l) override { rewarded = l; }
+    void SetAdRevenueCallbacks(IMediationRevenueListener* l) override { revenue = l; }
+    void Initialize(const std::string& key, int types,
+                    IMediationInitializationListener* l) override {
+        init = l;
+        calls.push_back("initialize " + key + " " + std::to_string(types));
+    }
+    void Cache(int types) override { calls.push_back("cache " + std::to_string(types)); }
+    bool CanShow(int types, const std::string& placement) override {
+        calls.push_back("canShow " + std::to_string(types) + " " + placement);
+        return canShow[types];
+    }
+    bool Show(int types, const std::string& placement) override {
+        calls.push_back("show " + std::to_string(types) + " " + placement);
+        return true;
+    }
+    void Hide(int types) override { calls.push_back("hide " + std::to_string(types)); }
+
+  private:
+    void Add(const std::string& name, bool on) {
+        calls.push_back(name + (on ? " true" : " false"));
+    }
+};
+
+// Records the provider's reports as text.
+class RecordingListener : public IAdsListener {
+  public:
+    Strings reports;
+    void OnAdDidFinishLoading(AdType t, bool s, const std::string& u) override {
+        Add("load", t, s, u);
+    }
+    void OnAdDidShow(AdType t, bool s, const std::string& u) override { Add("show", t, s, u); }
+    void OnAdDidClose(AdType t, bool f, const std::string& u) override { Add("close", t, f, u); }
+    void OnAdDidClick(AdType t, const std::string& u) override {
+        reports.push_back("click " + ToText(t) + " '" + u + "'");
+    }
+    void OnAdRevenueDidReceive(const AdRevenueData& d) override {
+        reports.push_back("revenue " + d.adType() + " " + d.networkName() + " " + d.adUnitName() +
+                          " " + d.demandSource() + " " + d.placement() + " " +
+                          std::to_string(d.revenue()) + " " + d.currency() + " " +
+                          d.revenuePrecision());
+    }
+
+  private:
+    void Add(const char* what, AdType t, bool flag, const std::string& u) {
+        reports.push_back(std::string(what) + " " + ToText(t) + (flag ? " true" : " false") + " '" +
+                          u + "'");
+    }
+};
+
+const Strings kChildNetworks = {
+    "amazon_ads", "appnext",  "avocarrot", "facebook",  "flurry",    "inmobi",    "inner-active",
+    "mailru",     "mmedia",   "mopub",     "mobvista",  "ogury",     "openx",     "pubnative",
+    "smaato",     "tapjoy",   "yandex",    "appodealx", "my_target", "mintegral", "appnexus",
+    "mraid",      "mraid_va", "nast",      "vast",      "vpaid",
+};
+
+struct ProviderFixture {
+    explicit ProviderFixture(int age = 20, bool logs = false)
+        : provider(AppodealAdsProvider::Config("key", true, age, false, logs), sdk) {
+        provider.Initialize(&listener, [this](bool ok) { answer = ok; });
+    }
+    std::shared_ptr<RecordingSdk> sdk = std::make_shared<RecordingSdk>();
+    RecordingListener listener;
+    AppodealAdsProvider provider;
+    std::optional<bool> answer;
+};
+
+}  // namespace
+
+TEST(AppodealAdsProviderTest, InitialisationConfiguresTheSdkByAge) {
+    struct Case {
+        int age;
+        bool logs;
+        bool child;
+    };
+    for (const Case c : {Case{0, false, true}, Case{13, true, true}, Case{14, false, false}}) {
+        SCOPED_TRACE(c.age);
+        TestHost host;
+        ProviderFixture f(c.age, c.logs);
+        Strings expected = {
+            "testing false",
+            "smartBanners true",
+            "filter appodeal_user_age " + std::to_string(c.age),
+            "locationCheck false",
+            "muteVideos true",
+            c.logs ? "logLevel 2" : "logLevel 0",
+            "autoCache 128 false",
+            "autoCache 3 true",
+            "autoCache 4 true",
+        };
+        if (c.child) {
+            expected.push_back("childDirected true");
+            for (const std::string& n : kChildNetworks) expected.push_back("disable " + n);
+        }
+        expected.push_back("initialize key 135");
+        EXPECT_EQ(f.sdk->calls, expected);
+        EXPECT_TRUE(f.sdk->banner && f.sdk->interstitial && f.sdk->rewarded && f.sdk->revenue &&
+                    f.sdk->init);
+        EXPECT_FALSE(f.answer);
+    }
+}
+
+TEST(AppodealAdsProviderTest, InitialisationAnswerFollowsTheErrorList) {
+    using Errors = std::optional<Strings>;
+    struct Case {
+        Errors errors;
+        bool answer;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{Strings{}, true},
+                          Case{Strings{"no key", "offline"}, false}}) {
+        TestHost host;
+        ProviderFixture f;
+        f.sdk->init->OnInitializationFinished(c.errors);
+        EXPECT_EQ(f.answer, c.answer);
+        EXPECT_TRUE(host.LogContains("TEST : onInitializationFinished"));
+        EXPECT_EQ(host.LogContains("TEST : error no key"), !c.answer);
+        EXPECT_EQ(host.LogContains("TEST : error offline"), !c.answer);
+    }
+}
+
+TEST(AppodealAdsProviderTest, RequestsUseTheTypeCodes) {
+    TestHost host;
+    ProviderFixture f;
+    f.sdk->calls.clear();
+    f.sdk->canShow[128] = true;
+    f.provider.PreloadAd(AdType::Rewarded, "skip");
+    f.provider.PreloadAd(AdType::Interstitial, "menu");
+    f.provider.PreloadAd(AdType::BannerBottom, "bottom");
+    EXPECT_TRUE(f.provider.AdIsReadyForShow(AdType::Rewarded, "skip"));
+    EXPECT_FALSE(f.provider.AdIsReadyForShow(AdType::BannerBottom, "bottom"));
+    f.provider.ShowAd(AdType::Interstitial, "menu");
+    f.provider.HideBanner("bottom");
+    f.provider.PreloadAd(static_cast<AdType>(5), "x");
+    EXPECT_EQ(f.sdk->calls, (Strings{"cache 128", "cache 3", "cache 8", "canShow 128 skip",
+                                     "canShow 8 bottom", "show 3 menu", "hide 8"}));
+    EXPECT_TRUE(host.LogContains("AppodealAdsProvider : adType is out of range: 5"));
+}
+
+TEST(AppodealAdsProviderTest, SdkReportsBecomeListenerReportsWithQueuedPlacements) {
+    TestHost host;
+    ProviderFixture f;
+    f.provider.ShowAd(AdType::Interstitial, "first");
+    f.provider.ShowAd(AdType::Interstitial, "second");
+    f.provider.ShowAd(AdType::Rewarded, "skip");
+    f.provider.ShowAd(AdType::BannerBottom, "bottom");
+
+    f.sdk->banner->OnBannerLoaded(90, false);
+    f.sdk->banner->OnBannerFailedToLoad();
+    f.sdk->banner->OnBannerShown();
+    f.sdk->banner->OnBannerClicked();
+    f.sdk->banner->OnBannerShowFailed();
+    f.sdk->banner->OnBannerExpired();
+    f.sdk->interstitial->OnInterstitialLoaded(true);
+    f.sdk->interstitial->OnInterstitialFailedToLoad();
+    f.sdk->interstitial->OnInterstitialShown();
+    f.sdk->interstitial->OnInterstitialClicked();
+    f.sdk->interstitial->OnInterstitialClosed();
+    f.sdk->interstitial->OnInterstitialShowFailed();
+    f.sdk->interstitial->OnInterstitialClosed();
+    f.sdk->interstitial->OnInterstitialExpired();
+    f.sdk->rewarded->OnRewardedVideoLoaded(false);
+    f.sdk->rewarded->OnRewardedVideoFailedToLoad();
+    f.sdk->rewarded->OnRewardedVideoShown();
+    f.sdk->rewarded->OnRewardedVideoClicked();
+    f.sdk->rewarded->OnRewardedVideoFinished(1, "coins");
+    f.sdk->rewarded->OnRewardedVideoClosed(true);
+    f.sdk->rewarded->OnRewardedVideoShowFailed();
+    f.sdk->rewarded->OnRewardedVideoExpired();
+    f.sdk->revenue->OnAdRevenueReceived(
+        {"Interstitial", "net", "unit", "src", "first", 0.25, "EUR", "estimated"});
+
+    EXPECT_EQ(f.listener.reports,
+              (Strings{
+                  "load BannerBottom true 'banner'",
+                  "load BannerBottom false 'banner'",
+                  "show BannerBottom true 'banner'",
+                  "click BannerBottom 'banner'",
+                  "load Interstitial true ''",
+                  "load Interstitial false ''",
+                  "show Interstitial true 'first'",
+                  "click Interstitial 'first'",
+                  "close Interstitial false 'first'",
+                  "close Interstitial false 'second'",
+                  "close Interstitial false ''",
+                  "load Rewarded true ''",
+                  "load Rewarded false ''",
+                  "show Rewarded true 'skip'",
+                  "click Rewarded 'skip'",
+                  "close Rewarded true 'skip'",
+                  "close Rewarded false ''",
+                  "revenue Interstitial net unit src first 0.250000 EUR estimated",
+              }));
+    EXPECT_EQ(f.provider.CurrentBannerHeight(), 90);
+    for (const char* line :
+         {"Failed to show interstitial ad. Placement: second", "Interstitial ad expired",
+          "Rewarded video finished loading", "Rewarded video failed to load",
+          "Rewarded video finished", "Rewarded video closed",
+          "Rewarded video show failed. Placement: ", "Rewarded ad expired"}) {
+        EXPECT_TRUE(host.LogContains(line)) << line;
+    }
+}
+
+namespace {
+
+struct DesktopFixture {
+    explicit DesktopFixture(bool failToLoad = false) {
+        DesktopAdSettings settings;
+        settings.loadDelaySeconds = 0;
+        settings.advertSeconds = 1;
+        settings.failToLoad = failToLoad;
+        auto provider = std::make_shared<AppodealAdsProvider>(
+            AppodealAdsProvider::Config("key", true, 20, true, false),
+            std::make_shared<DesktopAdMediationSdk>(settings));
+        AdsManager::Instance().InitializeAdNetworks(provider,
+                                                    [this](bool ok) { initialised = ok; });
+    }
+    TestHost host;
+    AdEventLog events;
+    std::optional<bool> initialised;
+};
+
+engine::GameObject* FindObject(const std::string& name) {
+    for (auto& go : engine::Engine::Current().objects())
+        if (go->name() == name && !go->destroying()) return go.get();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(DesktopAdMediationSdkTest, RewardedAdvertShowsAnOverlayAndRewardsAfterItsTime) {
+    DesktopFixture f;
+    auto& ads = AdsManager::Instance();
+    ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+    EXPECT_TRUE(*f.initialised);
+    ASSERT_TRUE(StepUntilReal(f.host, [&] { return ads.CurrentBannerHeight() == 50; }));
+
+    ads.PreloadAd(AdType::Rewarded, "skip", false);
+    ASSERT_TRUE(
+        StepUntilReal(f.host, [&] { return ads.AdIsReadyForShow(AdType::Rewarded, "skip"); }));
+    std::optional<bool> rewarded;
+    ads.ShowAd(AdType::Rewarded, "skip", [&](bool r) { rewarded = r; });
+
+    engine::GameObject* overlay = FindObject("DesktopAdvert");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetComponent<engine::Canvas>()->sortingOrder(), 32000);
+    auto* title =
+        overlay->transform()->Find("Panel/Text")->gameObject()->GetComponent<engine::Text>();
+    EXPECT_EQ(title->text(), "Advert");
+    EXPECT_NE(overlay->transform()
+                  ->Find("Panel/CloseButton")
+                  ->gameObject()
+                  ->GetComponent<engine::Button>(),
+              nullptr);
+
+    ASSERT_TRUE(StepUntilReal(f.host, [&] { return rewarded.has_value(); }));
+    EXPECT_TRUE(*rewarded);
+    EXPECT_EQ(FindObject("DesktopAdvert"), nullptr);
+    ASSERT_TRUE(StepUntilReal(f.host, [&] {
+        return std::find(f.events.lines.begin(), f.events.lines.end(),
+                         "AdDidHide Rewarded 'skip'") != f.events.lines.end();
+    }));
+    for (const char* line :
+         {"AdDidShow Rewarded 'skip'", "AdRevenueDidReceive skip", "AdRewardDidReceive skip"}) {
+        EXPECT_NE(std::find(f.events.lines.begin(), f.events.lines.end(), line),
+                  f.events.lines.end())
+            << line;
+    }
+}
+
+TEST(DesktopAdMediationSdkTest, ClosingARewardedAdvertEarlyGivesNoReward) {
+    DesktopFixture f;
+    auto& ads = AdsManager::Instance();
+    ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+    ads.PreloadAd(AdType::Rewarded, "skip", false);
+    ASSERT_TRUE(
+        StepUntilReal(f.host, [&] { return ads.AdIsReadyForShow(AdType::Rewarded, "skip"); }));
+    std::optional<bool> rewarded;
+    ads.ShowAd(AdType::Rewarded, "skip", [&](bool r) { rewarded = r; });
+
+    engine::GameObject* overlay = FindObject("DesktopAdvert");
+    ASSERT_NE(overlay, nullptr);
+    overlay->transform()
+        ->Find("Panel/CloseButton")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    ASSERT_TRUE(StepUntilReal(f.host, [&] { return rewarded.has_value(); }));
+    EXPECT_FALSE(*rewarded);
+}
+
+TEST(DesktopAdMediationSdkTest, FailingLoadsLeaveShowsRefused) {
+    DesktopFixture f(true);
+    auto& ads = AdsManager::Instance();
+    ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+    ads.PreloadAd(AdType::Rewarded, "skip", false);
+    ASSERT_TRUE(StepUntilReal(f.host, [&] {
+        return f.host.LogContains("OnAdDidFinishLoading: Rewarded. Success: false");
+    }));
+
+    std::optional<bool> rewarded;
+    ads.ShowAd(AdType::Rewarded, "skip", [&](bool r) { rewarded = r; });
+    EXPECT_EQ(rewarded, false);
+    EXPECT_EQ(FindObject("DesktopAdvert"), nullptr);
+    EXPECT_EQ(ads.CurrentBannerHeight(), 0);
+}
+
+TEST(DesktopAdMediationSdkTest, EmptyAppKeyFailsTheInitialisation) {
+    TestHost host;
+    DesktopAdSettings settings;
+    settings.loadDelaySeconds = 0;
+    auto provider = std::make_shared<AppodealAdsProvider>(
+        AppodealAdsProvider::Config("", false, 0, false, false),
+        std::make_shared<DesktopAdMediationSdk>(settings));
+    std::optional<bool> initialised;
+    AdsManager::Instance().InitializeAdNetworks(provider, [&](bool ok) { initialised = ok; });
+    ASSERT_TRUE(StepUntilReal(host, [&] { return initialised.has_value(); }));
+    EXPECT_FALSE(*initialised);
+    EXPECT_TRUE(host.LogContains("TEST : error The app key is empty"));
+}
