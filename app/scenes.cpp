@@ -1,11 +1,17 @@
 #include "app/scenes.h"
 
+#include "app/contract_scenes.h"
+#include "app/consent_popups.h"
 #include "app/demo_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
 
-void RegisterAll() { RegisterDemoScene(); }
+void RegisterAll() {
+    RegisterDemoScene();
+    RegisterContractScenes();
+    RegisterConsentPopups();
+}
 
 // The demo stands in until the splash screen exists.
 std::string FirstScene() { return "Demo"; }
