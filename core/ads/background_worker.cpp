@@ -35,7 +35,9 @@ void BackgroundWorker::Run() {
         }
         auto first = jobs_.begin();
         if (first->first > Clock::now()) {
-            wake_.wait_until(lock, first->first);
+            // A copy: the job may be dropped while this waits.
+            const Clock::time_point due = first->first;
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> job = std::move(first->second);
