@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file replacement that never leaves a half-written file under the real name: the text
+// goes to "<file>.tmp", is flushed to disk and renamed over the file.
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace Shell {
+
+class SafeFile {
+public:
+    // Creates the parent folders. False (logged) when the file could not be replaced; the old
+    // file is then untouched.
+    static bool WriteText(const std::filesystem::path& file, std::string_view text);
+
+    // Moves an unreadable file aside to "<file>.bad", replacing an older one.
+    static void KeepAside(const std::filesystem::path& file);
+
+    // Test hook: the writes stop, as a killed process would, once `steps` steps are done
+    // (creating the temporary file, each `chunkBytes` chunk, the flush, the rename), leaving
+    // the temporary file behind. A negative count clears the hook.
+    static void StopAfterSteps(int steps, size_t chunkBytes = 4096);
+};
+
+}  // namespace Shell
