@@ -1,0 +1,82 @@
+// Level 1 through the loader, played to the end by touches only; and its offscreen picture.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+#include "puzzle_support.h"
+
+namespace {
+
+using namespace puzzle_test;
+using Kestrova::Core::Coord;
+
+TEST_F(PuzzleSceneFixture, LevelOneIsPlayedToTheEndByTouchesAndReportsOnce) {
+    LoadLevel(0);
+    PuzzleBoardController* board = Board();
+    ASSERT_EQ(board->Tiles().size(), 4u);
+    EXPECT_EQ(shell->loadCallbacks(), 1);
+
+    // The hand tutorial's two points are the first two tiles, on the board.
+    auto tutorial = shell->adapter()->GetTutorialParameters<Kestrova::PuzzleTutorialParameters>();
+    ASSERT_TRUE(tutorial);
+    for (int i : {0, 1}) {
+        engine::Vector2 p = i == 0 ? tutorial->FirstPuzzlePosition() : tutorial->SecondPuzzlePosition();
+        engine::Vector3 tile = board->TileFor(board->Tiles()[i].data)->transform()->position();
+        EXPECT_EQ(p, (engine::Vector2{tile.x, tile.y}));
+        engine::Vector2 screen = ScreenOf(p);
+        EXPECT_TRUE(screen.x > 0 && screen.x < 1080 && screen.y > 0 && screen.y < 1920);
+    }
+
+    // Puts each tile home in id order, the first by a drag and the rest by two taps.
+    bool dragged = false;
+    int swaps = 0;
+    for (size_t home = 0; home < board->Tiles().size(); ++home) {
+        const PuzzleBoardTileData& tile = board->Tiles()[home].data;
+        if (tile.ParentCell().Id() == static_cast<int>(home)) continue;
+        const Coord from = tile.ParentCell().Coords();
+        const Coord to = board->BoardData().Cells()[home].Coords();
+        if (!dragged) {
+            engine::testing::Drag(host, ScreenOfCell(from), ScreenOfCell(to));
+            dragged = true;
+        } else {
+            TapCell(to);
+            TapCell(from);
+        }
+        ++swaps;
+        EXPECT_EQ(board->Tiles()[home].data.ParentCell().Id(), static_cast<int>(home));
+        Settle();
+    }
+    if (swaps == 0) TapCell({0, 0});  // solved by the shuffle: the first touch end reports it
+    host.Step(3);
+
+    EXPECT_TRUE(board->AllTilesHome());
+    for (const auto& entry : board->Tiles())
+        EXPECT_EQ(entry.tile->transform()->position(),
+                  Kestrova::Core::BoardData::PositionForCoords(entry.data.ParentCell().Coords()));
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+    EXPECT_TRUE(host.LogContains("Puzzle solved, nice"));
+}
+
+TEST_F(PuzzleSceneFixture, LevelOneScreenshot) {
+    LoadLevel(0, 3);
+    host.Step(30);
+    engine::RenderSystem::Get().Build();
+    // PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the picture.
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string file = (out / "pollund_puzzle.png").string();
+    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+    // The picture covers the board's centre, so it differs from the plain background there.
+    auto shot = engine::LoadTextureFile(file);
+    ASSERT_TRUE(shot);
+    engine::Vector2 centre = ScreenOf(Board()->_puzzleSpriteRenderer->transform()->position());
+    engine::Color32 c = shot->GetPixel(static_cast<int>(centre.x), shot->height - 1 - static_cast<int>(centre.y));
+    EXPECT_FALSE(c.r == c.g && c.g == c.b) << "a grey pixel where the picture should be";
+}
+
+}  // namespace
