@@ -1,0 +1,124 @@
+#include "app/pollund_pipes_scene.h"
+
+#include "contract/game_events.h"
+#include "engine/assets/resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "pollund/core/scene_utilities.h"
+#include "pollund/pipes/pipes_scene.h"
+#include "shell/core/logic_games_catalogue.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using namespace Kestrova;
+using namespace Kestrova::Pipes;
+using Runtime::Managers::Events::BoolGameEvent;
+
+constexpr float kPixelsPerUnit = 256;
+
+SpriteRenderer* AddSprite(GameObject* go, const char* picture, int order) {
+    auto* r = go->AddComponent<SpriteRenderer>();
+    if (picture) r->SetSprite(LoadSprite(picture, kPixelsPerUnit));
+    r->SetSortingOrder(order);
+    return r;
+}
+
+// A cell background, the pipe picture and the water overlay above it.
+GameObject* BuildTile(Transform* parent) {
+    GameObject* root = GameObject::Create("PipesBoardTile", parent);
+    AddSprite(GameObject::Create("Cell", root->transform()), "Pipes/cell", 0);
+    auto* tile = root->AddComponent<PipesBoardTile>();
+    tile->_pipeSpite = AddSprite(GameObject::Create("Pipe", root->transform()), nullptr, 1);
+    tile->_waterPipeSpite = AddSprite(GameObject::Create("Water", root->transform()), nullptr, 2);
+    return root;
+}
+
+GameObject* BuildSpatter(Transform* parent) {
+    GameObject* root = GameObject::Create("SpatterWater", parent);
+    root->transform()->SetLocalScale({0.45f, 0.45f, 1});
+    AddSprite(root, "Pipes/spatter", 5);
+    return root;
+}
+
+void BuildScene(Scene&) {
+    GameObject* cameraObject = GameObject::Create("Pipes Camera");
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographicSize(3);
+    camera->SetBackgroundColor({0.10f, 0.13f, 0.20f, 1});
+
+    GameObject* game = GameObject::Create("PipesGame");
+    auto* board = game->AddComponent<PipesBoardController>();
+    board->_tilesConfig = PollundPipesTilesConfig();
+    board->_tileTemplate = Template{kPollundPipesTileTemplate};
+    board->_tilesContainer = GameObject::Create("Tiles", game->transform())->transform();
+    board->_defaultBoardSize = {3, 3};
+
+    auto* spatter = game->AddComponent<SpatterWaterController>();
+    spatter->_spatterWatersContainer = GameObject::Create("Spatters", game->transform())->transform();
+    spatter->_spatterWaterTemplate = Template{kPollundPipesSpatterTemplate};
+
+    GameObject* inputObject = GameObject::Create("PipesInput");
+    inputObject->AddComponent<AllDevicesGesturesDetector>();
+    auto* input = inputObject->AddComponent<PipesTilesSelectionController>();
+
+    auto* controller = game->AddComponent<PipesSceneController>();
+    controller->_levelsConfig = PollundPipesLevelsConfig();
+    controller->_inputController = input;
+    controller->_boardController = board;
+    controller->_spatterWaterController = spatter;
+
+    auto* field = game->AddComponent<PipesGameFieldParametersGetter>();
+    field->_boardController = board;
+    auto* tutorial = game->AddComponent<PipesTutorialParametersGetter>();
+    tutorial->_pipesBoardController = board;
+    tutorial->_tileIndex = kPollundPipesTutorialTileIndex;
+
+    auto* sounds = game->AddComponent<SoundEventsSender>();
+    sounds->_tapSoundEvent = Resources::Shared<BoolGameEvent>(kPollundPipesTapSoundKey);
+    Ref<SoundEventsSender> soundsRef(sounds);
+    input->TileDidTapped.AddListener([soundsRef] {
+        if (soundsRef) soundsRef->SendTapSoundEvent();
+    });
+
+    auto* designer = game->AddComponent<DebugPipesOnBoard>();
+    designer->_tilesConfig = board->_tilesConfig;
+    designer->_boardController = board;
+
+    auto* adapter = game->AddComponent<BaseGameLoaderAdapter>();
+    adapter->_gameSceneController = controller;
+    adapter->_gameFieldParametersGetter = field;
+    adapter->_tutorialParametersGetter = tutorial;
+    adapter->_camera = camera;
+    adapter->_gameDidCompleteEvent = Resources::Shared<BoolGameEvent>(kGameCompleteEventKey);
+}
+
+}  // namespace
+
+std::shared_ptr<PipesLevelsConfig> PollundPipesLevelsConfig() {
+    static const auto config = std::make_shared<PipesLevelsConfig>(
+        kPollundPipesSceneName, kPollundPipesLevelsPath,
+        std::vector<PipeType>{PipeType::Source, PipeType::Target, PipeType::None});
+    return config;
+}
+
+std::shared_ptr<const TilesConfig> PollundPipesTilesConfig() {
+    static std::shared_ptr<const TilesConfig> config;
+    if (!config) config = TilesConfig::Load(kPollundPipesTilesConfigPath);
+    return config;
+}
+
+void RegisterPollundPipesScene() {
+    Templates::Register(kPollundPipesTileTemplate, BuildTile);
+    Templates::Register(kPollundPipesSpatterTemplate, BuildSpatter);
+    SceneManager::Register(kPollundPipesSceneName, BuildScene);
+    Shell::LogicGameAssets::Register("PipesLoader", std::make_shared<GameLoader>(PollundPipesLevelsConfig()));
+    Shell::LogicGameAssets::Register("PipesDataGetter",
+                                     std::make_shared<BaseGameTypeDataGetter>(PollundPipesLevelsConfig()));
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// Level 1 through the loader beside the shell stand-in, played to the end by touches only; and
+// its offscreen picture.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "contract/testing/shell_stand_in.h"
+#include "engine/input/touch_driver.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+#include "pipes_support.h"
+
+namespace {
+
+using namespace pipes_test;
+
+PipesBoardController* Board() {
+    engine::GameObject* game = engine::GameObject::Find("PipesGame");
+    return game ? game->GetComponent<PipesBoardController>() : nullptr;
+}
+
+engine::Vector2 ScreenOf(const Coord& c) {
+    return engine::testing::WorldToScreen({static_cast<float>(c.col), static_cast<float>(c.row), 0});
+}
+
+class PipesSceneFixture : public ::testing::Test {
+protected:
+    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
+
+    void SetUp() override { app::RegisterPollundPipesScene(); }
+
+    void LoadLevel(int index, uint32_t seed) {
+        engine::Random::InitState(seed);
+        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
+        Kestrova::GameLoader loader(app::PollundPipesLevelsConfig());
+        ASSERT_TRUE(shell->LoadAndWait(host, loader, index));
+        ASSERT_TRUE(shell->FitCamera());
+        ASSERT_NE(Board(), nullptr);
+    }
+    // A tap, then time for the turn to end.
+    void TapCell(const Coord& c) {
+        engine::testing::Tap(host, ScreenOf(c));
+        host.StepSeconds(0.3f);
+    }
+};
+
+TEST_F(PipesSceneFixture, LevelOneIsPlayedToTheEndByTapsAndReportsOnce) {
+    int closedAtLoad = 0;
+    // Seed 9 leaves the corner home after the shuffle.
+    for (uint32_t seed : {1u, 2u, 3u, 9u}) {
+        SCOPED_TRACE(seed);
+        LoadLevel(0, seed);
+        PipesBoardController* board = Board();
+        auto* scene = engine::GameObject::Find("PipesGame")->GetComponent<Kestrova::Pipes::PipesSceneController>();
+        // A board the shuffle left closed is not reported before a tap.
+        closedAtLoad += scene->waterController().IsWon();
+        EXPECT_TRUE(shell->completions().empty());
+        ASSERT_EQ(board->Tiles().size(), 4u);
+        EXPECT_EQ(shell->loadCallbacks(), 1);
+        EXPECT_EQ(shell->adapter()->GetGameFieldSize(), (engine::Vector2{2, 2}));
+        EXPECT_EQ(shell->adapter()->GetGameFieldPosition(), (engine::Vector2{0.5f, 0.5f}));
+
+        // The hand tutorial points at the only turnable tile.
+        auto tutorial = shell->adapter()->GetTutorialParameters<Kestrova::PipesTutorialParameters>();
+        ASSERT_TRUE(tutorial);
+        const Coord cornerCell = Kestrova::Core::BoardData::CoordFromWorldPosition(tutorial->PipePosition(), 1);
+        PipesBoardTile* corner = board->TileAt(cornerCell);
+        ASSERT_TRUE(corner);
+        ASSERT_EQ(corner->pipeType(), PipeType::RotatableCorner);
+
+        // Taps on the source, the target, empty cells and off the board change nothing.
+        const int start = corner->zRotationValue();
+        for (Coord c : {Coord(1, 0), Coord(0, 1), Coord(0, 0), Coord(3, 3), Coord(-1, 0)}) TapCell(c);
+        EXPECT_EQ(corner->zRotationValue(), start);
+        EXPECT_TRUE(shell->completions().empty());
+
+        // At most four turns bring the corner home (a board closed by the shuffle waits for one).
+        for (int i = 0; i < 4 && shell->completions().empty(); ++i) TapCell(cornerCell);
+        EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+        EXPECT_TRUE(host.LogContains("Win!"));
+        for (PipesBoardTile* tile : board->Tiles()) {
+            if (tile->pipeType() != PipeType::None) {
+                EXPECT_TRUE(tile->IsWatered()) << PipeTypeName(tile->pipeType());
+            }
+        }
+        // Turning away and home again wins again in the game, but the shell hears one win.
+        for (int i = 0; i < 4; ++i) TapCell(cornerCell);
+        EXPECT_EQ(host.LogCount("Win!"), 2u);
+        EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+
+        (void)engine::SceneManager::UnloadSceneAsync(app::kPollundPipesSceneName);
+        host.Step(2);
+        host.ClearLog();
+    }
+    EXPECT_GT(closedAtLoad, 0) << "seed 9 no longer leaves the corner home";
+}
+
+TEST_F(PipesSceneFixture, ASecondTapDuringATurnIsIgnoredButStillRecomputed) {
+    LoadLevel(0, 5);
+    auto tutorial = shell->adapter()->GetTutorialParameters<Kestrova::PipesTutorialParameters>();
+    const Coord cell = Kestrova::Core::BoardData::CoordFromWorldPosition(tutorial->PipePosition(), 1);
+    PipesBoardTile* corner = Board()->TileAt(cell);
+    const int start = corner->zRotationValue();
+    host.ClearLog();
+    engine::testing::Tap(host, ScreenOf(cell));
+    engine::testing::Tap(host, ScreenOf(cell));
+    EXPECT_EQ(corner->zRotationValue(), (start + 90) % 360);
+    EXPECT_EQ(host.LogCount("PipesSceneController : UpdateSpatterWaters"), 2u);
+}
+
+TEST_F(PipesSceneFixture, LevelOneScreenshot) {
+    LoadLevel(0, 2);
+    host.Step(30);
+    engine::RenderSystem::Get().Build();
+    // PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the picture.
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string file = (out / "pollund_pipes.png").string();
+    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+    // The source's tank is drawn at its cell's centre: a blue pixel there.
+    auto shot = engine::LoadTextureFile(file);
+    ASSERT_TRUE(shot);
+    const engine::Vector2 centre = ScreenOf({1, 0});
+    engine::Color32 c = shot->GetPixel(static_cast<int>(centre.x), shot->height - 1 - static_cast<int>(centre.y));
+    EXPECT_GT(c.b, c.r + 40) << "the source's water";
+}
+
+}  // namespace
