@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cloud/firebase_manager.h"
+#include "engine/platform/prefs.h"
+#include "engine/testing/test_host.h"
+#include "shell/core/analytics_helper.h"
+#include "shell/core/startup_manager.h"
+#include "tests/core/cloud_test_support.h"
+#include "tests/shell/support/startup_scene.h"
+
+using namespace Shell;
+using engine::testing::TestHost;
+using engine::testing::TestHostOptions;
+using Rezuvoro::Managers::ZubFirebase::FirebaseManager;
+using Kestrova::Runtime::Services::AgePopupVC;
+
+namespace {
+
+// A cloud SDK whose dependency check never answers.
+class SilentCloudSdk : public cloud_test::FakeCloudSdk {
+public:
+    Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> CheckAndFixDependenciesAsync() override {
+        return {};
+    }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { Boot(); }
+    void TearDown() override {
+        StartupManager::InitializationStepIndexDidDone.Remove(stepToken);
+        StartupManager::InitializationDidFinished.Remove(finishToken);
+    }
+
+    // Registers the scene and a fresh cloud SDK, and listens to the start-up's events.
+    void Boot(std::shared_ptr<cloud_test::FakeCloudSdk> cloud = std::make_shared<cloud_test::FakeCloudSdk>()) {
+        sdk = std::move(cloud);
+        FirebaseManager::Instance().UseSdk(sdk);
+        shell_test::RegisterStartupScene(options);
+        events.clear();
+        StartupManager::InitializationStepIndexDidDone.Remove(stepToken);
+        StartupManager::InitializationDidFinished.Remove(finishToken);
+        stepToken = StartupManager::InitializationStepIndexDidDone.Add(
+            [this](int i) { events.push_back("step " + std::to_string(i)); });
+        finishToken = StartupManager::InitializationDidFinished.Add([this] { events.push_back("finished"); });
+    }
+
+    bool RunToEnd(int maxFrames = 600) {
+        host->LoadScene("SplashScene");
+        return host->StepUntil([] { return StartupManager::Instance() && StartupManager::Instance()->IsInitialized(); },
+                               maxFrames);
+    }
+
+    static std::vector<std::string> AllSteps() {
+        std::vector<std::string> out;
+        for (int i = 0; i < 11; ++i) out.push_back("step " + std::to_string(i));
+        out.push_back("finished");
+        return out;
+    }
+
+    // Index of the first captured line containing `fragment`, or -1.
+    long LineOf(const std::string& fragment) const {
+        auto lines = host->LogLines();
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+        return it == lines.end() ? -1 : static_cast<long>(it - lines.begin());
+    }
+
+    shell_test::StartupSceneOptions options;
+    std::unique_ptr<TestHost> host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
+    std::shared_ptr<cloud_test::FakeCloudSdk> sdk;
+    std::vector<std::string> events;
+    int stepToken = 0;
+    int finishToken = 0;
+};
+
+TEST_F(StartupTest, RunsElevenStepsInOrderAndSendsTheFirstLaunchOnceAcrossRestarts) {
+    shell_test::StoreConsentAnswers();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events, AllSteps());
+    EXPECT_EQ(StartupManager::Instance()->StepsCount(), 11);
+
+    const char* order[] = {"StartupManager : Initialize",
+                           "LocalizationManager Initialized",
+                           "GameDataManager Initialized",
+                           "ShowPolicyAndAgesPopupsInitializer : TryShowPolicyAndAgesPopups",
+                           "AskForAppTrackingConsentInitializer : TryAskForAppTrackingConsent",
+                           "FirebaseManagerInitializer : TryInitializeFirebaseManager",
+                           "StartupManager : InstantiateConsentDependentManagers",
+                           "StartupManager : Instantiate Managers/Consent",
+                           "AnalyticsInitializer : Initialize Analytics",
+                           "StartupManager : Initialize Ads",
+                           "RemoteConfigInitializer : EnableRemoteConfigOrTimeOut",
+                           "StartupManager : OnInitializationFinished",
+                           "AnalyticsHelper : LogFirstLaunch"};
+    long previous = -1;
+    for (const char* line : order) {
+        long at = LineOf(line);
+        EXPECT_GT(at, previous) << line;
+        previous = at;
+    }
+    EXPECT_EQ(host->LogCount("StartupManager : Instantiate "), 1u);  // the unset entry is skipped
+    EXPECT_EQ(SettingsManager::Instance()->NumberOfStarts(), 1);
+    EXPECT_EQ(std::count(sdk->analytics.begin(), sdk->analytics.end(), "event FIRST_LAUNCH"), 1);
+    EXPECT_EQ(std::count(sdk->analytics.begin(), sdk->analytics.end(), "event fb_remote_config_loaded"), 1);
+
+    host->Restart();
+    Boot();
+    host->ClearLog();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events, AllSteps());
+    EXPECT_EQ(SettingsManager::Instance()->NumberOfStarts(), 2);
+    EXPECT_FALSE(host->LogContains("AnalyticsHelper : LogFirstLaunch"));
+    EXPECT_EQ(std::count(sdk->analytics.begin(), sdk->analytics.end(), "event FIRST_LAUNCH"), 0);
+}
+
+TEST_F(StartupTest, PolicyAndAgePopupsHoldTheStepsUntilAnswered) {
+    host->LoadScene("SplashScene");
+    host->Step(60);
+    ASSERT_EQ(events.back(), "step 3");
+    auto* popups = StartupManager::Instance()->_popupsController.get();
+    auto* policy = popups->GetCurrentPopupVC<CustomPrivacyPolicyPopupVC>();
+    ASSERT_NE(policy, nullptr);
+
+    policy->_policyButton->onClick.Invoke();
+    host->StepSeconds(0.3f);
+    EXPECT_EQ(engine::Application::OpenedUrls().back(), "https://example.com/privacy");
+    policy->_acceptButton->onClick.Invoke();
+    host->Step(5);
+    auto* age = popups->GetCurrentPopupVC<AgePopupVC>();
+    ASSERT_NE(age, nullptr);
+    EXPECT_EQ(events.back(), "step 3");
+
+    age->numericBtns[2]->onClick.Invoke();
+    age->numericBtns[5]->onClick.Invoke();
+    age->okBtn->onClick.Invoke();
+    ASSERT_TRUE(host->StepUntil([] { return StartupManager::Instance()->IsInitialized(); }));
+    EXPECT_EQ(events, AllSteps());
+    auto& answers = StartupManager::Instance()->appPolicyService();
+    EXPECT_TRUE(answers.AppPolicyAccepted());
+    EXPECT_EQ(answers.UserAge(), 25);
+    EXPECT_TRUE(answers.HasTargetedAdsConsent());  // the age popup records consent as given
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("VTR_userAge"), 25);
+}
+
+TEST_F(StartupTest, CloudAndRemoteConfigurationStepsEndWithoutAnAnswer) {
+    struct Case {
+        const char* name;
+        bool silentDependencies;
+        bool remoteAnswers;
+        const char* waitLine;
+    };
+    const Case cases[] = {
+        {"dependency check never answers", true, true, "FirebaseManagerInitializer : no answer within"},
+        {"remote configuration never answers", false, false, "RemoteConfigInitializer : no answer within"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.reset();
+        host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
+        shell_test::StoreConsentAnswers();
+        auto cloud = c.silentDependencies ? std::make_shared<SilentCloudSdk>() : std::make_shared<cloud_test::FakeCloudSdk>();
+        cloud->answers = c.remoteAnswers;
+        Boot(cloud);
+        ASSERT_TRUE(RunToEnd(60 * 30));
+        EXPECT_EQ(events, AllSteps());
+        EXPECT_TRUE(host->LogContains(c.waitLine));
+        EXPECT_EQ(std::count(sdk->analytics.begin(), sdk->analytics.end(), "event fb_remote_config_loaded"), 0);
+    }
+}
+
+TEST_F(StartupTest, LateStepSubscriberHearsNothingButTheEndReachesLateSubscribers) {
+    shell_test::StoreConsentAnswers();
+    host->LoadScene("SplashScene");
+    host->Step(2);
+    std::vector<int> late;
+    int lateStep = StartupManager::InitializationStepIndexDidDone.Add([&late](int i) { late.push_back(i); });
+    bool lateFinish = false;
+    int lateEnd = StartupManager::InitializationDidFinished.Add([&lateFinish] { lateFinish = true; });
+    EXPECT_TRUE(host->StepUntil([] { return StartupManager::Instance()->IsInitialized(); }));
+    StartupManager::InitializationStepIndexDidDone.Remove(lateStep);
+    StartupManager::InitializationDidFinished.Remove(lateEnd);
+    EXPECT_TRUE(late.empty());
+    EXPECT_TRUE(lateFinish);
+}
+
+TEST_F(StartupTest, OpensTheConfiguredFirstSceneAtTheEnd) {
+    shell_test::StoreConsentAnswers();
+    options.sceneToOpen = ScenesHelper::SceneType::MainMenuScene;
+    Boot();
+    ASSERT_TRUE(RunToEnd());
+    host->Step(2);
+    EXPECT_EQ(ScenesHelper::CurrentScene(), ScenesHelper::SceneType::MainMenuScene);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenuScene");
+    EXPECT_NE(StartupManager::Instance(), nullptr);  // kept across the load
+    EXPECT_EQ(events.back(), "finished");
+}
+
+TEST_F(StartupTest, MissingStringTablesDoNotHoldUpStartUp) {
+    shell_test::StoreConsentAnswers();
+    options.localizationFolder = "Res/noSuchFolder";
+    Boot();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events, AllSteps());
+    EXPECT_TRUE(host->LogContains("LocalizationManager : no valid string table"));
+    EXPECT_EQ(LocalizedText::T("kAccept"), "kAccept");
+}
+
+}  // namespace
