@@ -3,6 +3,9 @@
 #include "app/contract_scenes.h"
 #include "app/consent_popups.h"
 #include "app/demo_scene.h"
+#include "app/pollund_memory_scene.h"
+#include "app/pollund_pipes_scene.h"
+#include "app/pollund_puzzle_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -11,6 +14,9 @@ void RegisterAll() {
     RegisterDemoScene();
     RegisterContractScenes();
     RegisterConsentPopups();
+    RegisterPollundPuzzleScene();
+    RegisterPollundMemoryScene();
+    RegisterPollundPipesScene();
 }
 
 // The demo stands in until the splash screen exists.
