@@ -6,6 +6,7 @@
 #include "app/pollund_memory_scene.h"
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
+#include "app/pollund_ropes_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterPollundPuzzleScene();
     RegisterPollundMemoryScene();
     RegisterPollundPipesScene();
+    RegisterPollundRopesScene();
 }
 
 // The demo stands in until the splash screen exists.
