@@ -1,0 +1,49 @@
+// Every string table parses, carries its validity key, and holds every key the game uses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/application.h"
+
+namespace {
+
+nlohmann::json ReadAsset(const std::string& relative) {
+    std::ifstream in(engine::Application::AssetsPath() / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+// Keys the code asks for by name, plus those the configuration assets name.
+std::set<std::string> UsedKeys() {
+    std::set<std::string> keys = {"kStringsAreValid", "kOk", "kNextLevel", "kSupport", "kLevels", "[kLevel]",
+                                  "kLevelsCompleted", "kPrivacyPolicyTitle", "kPrivacyPolicyText", "kAccept",
+                                  "kPrivacyPolicy", "kTermsOfUse", "kLoading", "kLanguage", "kThemeDefault",
+                                  "kThemeDark"};
+    nlohmann::json ranks = ReadAsset("Ranks/RanksConfig.json");
+    for (const auto& rank : ranks["ranksList"]) keys.insert("kRankId" + std::to_string(rank["id"].get<int>()));
+    nlohmann::json notifications = ReadAsset("Configs/NotificationsConfigData.json");
+    for (const auto& n : notifications["_notificationDatas"])
+        for (const auto& key : n["_bodyTextLocalizationKeys"]) keys.insert(key.get<std::string>());
+    return keys;
+}
+
+}  // namespace
+
+TEST(StringTables, EveryTableParsesAndHoldsEveryUsedKey) {
+    const std::set<std::string> used = UsedKeys();
+    ASSERT_GE(used.size(), 30u);  // ranks and notifications were found
+    for (const char* table : {"Res/locData/en_strings.json", "Res/locData/ru_strings.json"}) {
+        SCOPED_TRACE(table);
+        nlohmann::json t = ReadAsset(table);
+        ASSERT_TRUE(t.is_object());
+        EXPECT_TRUE(t.contains("kStringsAreValid"));
+        for (const auto& [key, value] : t.items()) EXPECT_TRUE(value.is_string()) << key;
+        for (const std::string& key : used) EXPECT_TRUE(t.contains(key)) << key;
+    }
+}
