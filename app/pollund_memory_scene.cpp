@@ -1,5 +1,7 @@
 #include "app/pollund_memory_scene.h"
 
+#include "app/pollund_scene_parts.h"
+
 #include "contract/game_events.h"
 #include "contract/input/input_controllers.h"
 #include "engine/assets/resources.h"
@@ -97,12 +99,7 @@ void BuildScene(Scene&) {
         if (soundsRef) soundsRef->SendUnTapSoundEvent();
     });
 
-    auto* adapter = game->AddComponent<BaseGameLoaderAdapter>();
-    adapter->_gameSceneController = controller;
-    adapter->_gameFieldParametersGetter = field;
-    adapter->_tutorialParametersGetter = tutorial;
-    adapter->_camera = camera;
-    adapter->_gameDidCompleteEvent = Resources::Shared<BoolGameEvent>(kGameCompleteEventKey);
+    pollund::AddLoaderAdapter(game, controller, field, tutorial, camera);
 }
 
 }  // namespace
@@ -123,9 +120,7 @@ std::shared_ptr<MemoryLevelsConfig> PollundMemoryLevelsConfig() {
 void RegisterPollundMemoryScene() {
     Templates::Register(kPollundMemoryCardTemplate, BuildCard);
     SceneManager::Register(kPollundMemorySceneName, BuildScene);
-    Shell::LogicGameAssets::Register("MemoryLoader", std::make_shared<GameLoader>(PollundMemoryLevelsConfig()));
-    Shell::LogicGameAssets::Register("MemoryDataGetter",
-                                     std::make_shared<BaseGameTypeDataGetter>(PollundMemoryLevelsConfig()));
+    pollund::RegisterKindAssets("MemoryLoader", "MemoryDataGetter", PollundMemoryLevelsConfig());
 }
 
 }  // namespace app

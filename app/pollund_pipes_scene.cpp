@@ -1,5 +1,7 @@
 #include "app/pollund_pipes_scene.h"
 
+#include "app/pollund_scene_parts.h"
+
 #include "contract/game_events.h"
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
@@ -89,12 +91,7 @@ void BuildScene(Scene&) {
     designer->_tilesConfig = board->_tilesConfig;
     designer->_boardController = board;
 
-    auto* adapter = game->AddComponent<BaseGameLoaderAdapter>();
-    adapter->_gameSceneController = controller;
-    adapter->_gameFieldParametersGetter = field;
-    adapter->_tutorialParametersGetter = tutorial;
-    adapter->_camera = camera;
-    adapter->_gameDidCompleteEvent = Resources::Shared<BoolGameEvent>(kGameCompleteEventKey);
+    pollund::AddLoaderAdapter(game, controller, field, tutorial, camera);
 }
 
 }  // namespace
@@ -116,9 +113,7 @@ void RegisterPollundPipesScene() {
     Templates::Register(kPollundPipesTileTemplate, BuildTile);
     Templates::Register(kPollundPipesSpatterTemplate, BuildSpatter);
     SceneManager::Register(kPollundPipesSceneName, BuildScene);
-    Shell::LogicGameAssets::Register("PipesLoader", std::make_shared<GameLoader>(PollundPipesLevelsConfig()));
-    Shell::LogicGameAssets::Register("PipesDataGetter",
-                                     std::make_shared<BaseGameTypeDataGetter>(PollundPipesLevelsConfig()));
+    pollund::RegisterKindAssets("PipesLoader", "PipesDataGetter", PollundPipesLevelsConfig());
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/pollund_puzzle_scene.h"
 
+#include "app/pollund_scene_parts.h"
+
 #include "contract/game_events.h"
 #include "contract/input/input_controllers.h"
 #include "engine/assets/resources.h"
@@ -103,12 +105,7 @@ void BuildScene(Scene&) {
         if (soundsRef) soundsRef->SendUnTapSoundEvent();
     });
 
-    auto* adapter = game->AddComponent<BaseGameLoaderAdapter>();
-    adapter->_gameSceneController = controller;
-    adapter->_gameFieldParametersGetter = field;
-    adapter->_tutorialParametersGetter = tutorial;
-    adapter->_camera = camera;
-    adapter->_gameDidCompleteEvent = Resources::Shared<BoolGameEvent>(kGameCompleteEventKey);
+    pollund::AddLoaderAdapter(game, controller, field, tutorial, camera);
 }
 
 }  // namespace
@@ -121,9 +118,7 @@ std::shared_ptr<PuzzleLevelsConfig> PollundPuzzleLevelsConfig() {
 void RegisterPollundPuzzleScene() {
     Templates::Register(kPollundPuzzleTileTemplate, BuildTile);
     SceneManager::Register(kPollundPuzzleSceneName, BuildScene);
-    Shell::LogicGameAssets::Register("PuzzleLoader", std::make_shared<GameLoader>(PollundPuzzleLevelsConfig()));
-    Shell::LogicGameAssets::Register("PuzzleDataGetter",
-                                     std::make_shared<BaseGameTypeDataGetter>(PollundPuzzleLevelsConfig()));
+    pollund::RegisterKindAssets("PuzzleLoader", "PuzzleDataGetter", PollundPuzzleLevelsConfig());
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/pollund_ropes_scene.h"
 
+#include "app/pollund_scene_parts.h"
+
 #include "contract/game_events.h"
 #include "contract/input/input_controllers.h"
 #include "engine/assets/resources.h"
@@ -91,12 +93,7 @@ void BuildScene(Scene&) {
         if (soundsRef) soundsRef->SendUnTapSoundEvent();
     });
 
-    auto* adapter = game->AddComponent<BaseGameLoaderAdapter>();
-    adapter->_gameSceneController = controller;
-    adapter->_gameFieldParametersGetter = field;
-    adapter->_tutorialParametersGetter = tutorial;
-    adapter->_camera = camera;
-    adapter->_gameDidCompleteEvent = Resources::Shared<BoolGameEvent>(kGameCompleteEventKey);
+    pollund::AddLoaderAdapter(game, controller, field, tutorial, camera);
 }
 
 }  // namespace
@@ -119,9 +116,7 @@ std::shared_ptr<RopesLevelsConfig> PollundRopesLevelsConfig() {
 void RegisterPollundRopesScene() {
     Templates::Register(kPollundRopesTileTemplate, BuildTile);
     SceneManager::Register(kPollundRopesSceneName, BuildScene);
-    Shell::LogicGameAssets::Register("RopesLoader", std::make_shared<GameLoader>(PollundRopesLevelsConfig()));
-    Shell::LogicGameAssets::Register("RopesDataGetter",
-                                     std::make_shared<BaseGameTypeDataGetter>(PollundRopesLevelsConfig()));
+    pollund::RegisterKindAssets("RopesLoader", "RopesDataGetter", PollundRopesLevelsConfig());
 }
 
 }  // namespace app
