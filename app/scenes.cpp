@@ -3,6 +3,7 @@
 #include "app/contract_scenes.h"
 #include "app/consent_popups.h"
 #include "app/demo_scene.h"
+#include "app/pollund_laser_scene.h"
 #include "app/pollund_memory_scene.h"
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
     RegisterPollundMemoryScene();
     RegisterPollundPipesScene();
     RegisterPollundRopesScene();
+    RegisterPollundLaserScene();
 }
 
 // The demo stands in until the splash screen exists.

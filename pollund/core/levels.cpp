@@ -16,6 +16,7 @@ std::vector<std::string> BaseLevelsConfig::GetLevelsJsons() const {
         engine::Log::Error(engine::Format("BaseLevelsConfig : No levels file '{0}'", _levelsJson));
         return out;
     }
+    if (*text == _parsedText && !_parsedLevels.empty()) return _parsedLevels;
     json array = json::parse(*text, nullptr, false);
     if (!array.is_array()) {
         engine::Log::Error(engine::Format("BaseLevelsConfig : Levels file '{0}' is not a JSON array", _levelsJson));
@@ -23,6 +24,8 @@ std::vector<std::string> BaseLevelsConfig::GetLevelsJsons() const {
     }
     out.reserve(array.size());
     for (const json& level : array) out.push_back(level.dump());
+    _parsedText = std::move(*text);
+    _parsedLevels = out;
     return out;
 }
 

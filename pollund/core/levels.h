@@ -27,7 +27,8 @@ public:
     const std::string& LevelsJsonPath() const { return _levelsJson; }
 
     // The JSON text of each element, in array order; empty (logged) when the file is missing or
-    // is not a JSON array. Every call reads the file again.
+    // is not a JSON array. Every call reads the file again; it is parsed again only when its
+    // text changed.
     std::vector<std::string> GetLevelsJsons() const;
     // Element `index`; "" (logged) when there is no such element, so the kind runs its fallback.
     std::string GetLevelJson(int index) const;
@@ -35,6 +36,10 @@ public:
 
     std::string _logicGameSceneName;
     std::string _levelsJson;
+
+private:
+    mutable std::string _parsedText;
+    mutable std::vector<std::string> _parsedLevels;
 };
 
 // Reads {"logicGameSceneName": ..., "levelsJson": ...}.
