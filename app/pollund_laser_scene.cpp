@@ -33,12 +33,7 @@ constexpr int kSourceOrder = 6;
 constexpr int kDotOrder = 7;
 constexpr int kCarriedOrder = 10;
 
-SpriteRenderer* AddSprite(GameObject* go, const char* picture, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->SetSprite(LoadSprite(picture));
-    r->SetSortingOrder(order);
-    return r;
-}
+using pollund::AddSprite;
 
 GameObject* BuildTile(Transform* parent) {
     GameObject* root = GameObject::Create("LaserBoardTile", parent);
@@ -93,16 +88,7 @@ GameObject* BuildLightDot(Transform* parent) {
 }
 
 void BuildScene(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Laser Camera");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(3);
-    camera->SetBackgroundColor({0.07f, 0.08f, 0.15f, 1});
-
-    GameObject* background = GameObject::Create("Background", cameraObject->transform());
-    background->transform()->SetLocalPosition({0, 0, 20});
-    background->transform()->SetLocalScale({6, 6, 1});
-    AddSprite(background, "Lasers/Board/background", -10);
+    Camera* camera = pollund::AddBoardCamera("Laser Camera", Color{0.07f, 0.08f, 0.15f, 1}, "Lasers/Board/background", 6);
 
     GameObject* game = GameObject::Create("LaserGame");
     auto* board = game->AddComponent<LaserBoardController>();

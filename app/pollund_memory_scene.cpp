@@ -56,16 +56,7 @@ GameObject* BuildCard(Transform* parent) {
 }
 
 void BuildScene(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Memory Camera");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(3);
-    camera->SetBackgroundColor({0.6f, 0.76f, 0.85f, 1});
-
-    GameObject* background = GameObject::Create("Background", cameraObject->transform());
-    background->transform()->SetLocalPosition({0, 0, 20});
-    background->transform()->SetLocalScale({2, 2, 1});
-    AddSprite(background, LoadSprite("Memory/background"), -10);
+    Camera* camera = pollund::AddBoardCamera("Memory Camera", Color{0.6f, 0.76f, 0.85f, 1}, "Memory/background", 2);
 
     GameObject* game = GameObject::Create("MemoryGame");
     auto* board = game->AddComponent<MemoryBoardController>();

@@ -47,11 +47,7 @@ GameObject* BuildSpatter(Transform* parent) {
 }
 
 void BuildScene(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Pipes Camera");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(3);
-    camera->SetBackgroundColor({0.10f, 0.13f, 0.20f, 1});
+    Camera* camera = pollund::AddBoardCamera("Pipes Camera", Color{0.10f, 0.13f, 0.20f, 1});
 
     GameObject* game = GameObject::Create("PipesGame");
     auto* board = game->AddComponent<PipesBoardController>();

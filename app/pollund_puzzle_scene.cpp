@@ -24,12 +24,7 @@ using Runtime::Managers::Events::BoolGameEvent;
 // Used when the scene gets an empty level text.
 constexpr const char* kDebugLevelText = R"({"boardCols":3,"boardRows":3,"spriteName":"sailboat"})";
 
-SpriteRenderer* AddSprite(GameObject* go, const char* picture, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->SetSprite(LoadSprite(picture));
-    r->SetSortingOrder(order);
-    return r;
-}
+using pollund::AddSprite;
 
 // A sorting group holding a unit-square mask, the picture copy (added by Setup), a thin edge and
 // the selection highlight.
@@ -52,16 +47,7 @@ GameObject* BuildTile(Transform* parent) {
 }
 
 void BuildScene(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Puzzle Camera");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(3);
-    camera->SetBackgroundColor({0.13f, 0.16f, 0.22f, 1});
-
-    GameObject* background = GameObject::Create("Background", cameraObject->transform());
-    background->transform()->SetLocalPosition({0, 0, 20});
-    background->transform()->SetLocalScale({4, 4, 1});
-    AddSprite(background, "Puzzles/Board/background", -10);
+    Camera* camera = pollund::AddBoardCamera("Puzzle Camera", Color{0.13f, 0.16f, 0.22f, 1}, "Puzzles/Board/background", 4);
 
     GameObject* game = GameObject::Create("PuzzleGame");
     auto* board = game->AddComponent<PuzzleBoardController>();

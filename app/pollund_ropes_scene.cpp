@@ -20,12 +20,7 @@ using namespace engine;
 using namespace Kestrova;
 using Runtime::Managers::Events::BoolGameEvent;
 
-SpriteRenderer* AddSprite(GameObject* go, const char* picture, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->SetSprite(LoadSprite(picture));
-    r->SetSortingOrder(order);
-    return r;
-}
+using pollund::AddSprite;
 
 // A hidden cell marker and the dot.
 GameObject* BuildTile(Transform* parent) {
@@ -37,16 +32,7 @@ GameObject* BuildTile(Transform* parent) {
 }
 
 void BuildScene(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Ropes Camera");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(3);
-    camera->SetBackgroundColor({0.08f, 0.13f, 0.24f, 1});
-
-    GameObject* background = GameObject::Create("Background", cameraObject->transform());
-    background->transform()->SetLocalPosition({0, 0, 20});
-    background->transform()->SetLocalScale({4, 4, 1});
-    AddSprite(background, "Ropes/Board/background", -10);
+    Camera* camera = pollund::AddBoardCamera("Ropes Camera", Color{0.08f, 0.13f, 0.24f, 1}, "Ropes/Board/background", 4);
 
     const auto config = PollundRopesLevelsConfig();
     GameObject* game = GameObject::Create("RopesGame");
