@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/platform/application.h"
 
 namespace engine {
@@ -18,23 +19,8 @@ bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7f;
 }
 
-// Control characters shown as \xNN so they cannot break the log line.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (IsControl(c)) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::nullopt_t Refuse(std::string_view relative) {
-    Log::Warning("Resources : refused path '" + Printable(relative) + "'");
+    Log::Warning("Resources : refused path '" + engine::PrintableText(relative) + "'");
     return std::nullopt;
 }
 

@@ -49,6 +49,21 @@ std::string FloatToText(double value, bool single_precision) {
     return neg ? "-" + out : out;
 }
 
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::string FormatTexts(std::string_view format, const std::vector<std::string>& values) {
     std::string out;
     out.reserve(format.size() + 16);

@@ -44,6 +44,9 @@ std::string ValueText(const T& v) {
     }
 }
 
+// The text with control characters shown as \xNN, so outside input cannot break a log line.
+std::string PrintableText(std::string_view text);
+
 // Replaces {0}, {1}, ... with the given values; "{{" and "}}" are literal braces.
 std::string FormatTexts(std::string_view format, const std::vector<std::string>& values);
 

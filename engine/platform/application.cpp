@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 namespace engine {
 
@@ -66,21 +67,6 @@ bool IsAllowedUrl(std::string_view url) {
     std::string scheme;
     for (char c : url.substr(0, colon)) scheme += LowerAscii(c);
     return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
-}
-
-// The URL with control characters shown as \xNN, so it cannot break the log line.
-std::string Printable(std::string_view url) {
-    std::string out;
-    for (unsigned char c : url) {
-        if (IsControl(c)) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 void LaunchOpener(std::string url) {
@@ -174,7 +160,7 @@ engine::SystemLanguage Application::LanguageFromLocale(std::string_view locale) 
 
 void Application::OpenURL(std::string url) {
     if (!IsAllowedUrl(url)) {
-        Log::Warning("Application : refused to open URL \"" + Printable(url) + "\"");
+        Log::Warning("Application : refused to open URL \"" + engine::PrintableText(url) + "\"");
         return;
     }
     State().opened_urls.push_back(url);
