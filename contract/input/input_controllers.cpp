@@ -105,17 +105,8 @@ void AllDevicesGesturesDetector::TouchMove(Vector2 screen) {
     Vector3 p;
     if (!ScreenToWorld(engine::Camera::main(), screen, p)) return;
     _lastScreenPosition = screen;
-    if (!_swipeInAction) {
-        float dx = p.x - _touchStartWorldPos.x, dy = p.y - _touchStartWorldPos.y;
-        float m = std::max(std::fabs(dx), std::fabs(dy));
-        if (m > SWIPE_INIT_TRESHOLD) _swipeBegan = true;
-        if (m > swipeTreshold) {
-            _swipeInAction = true;
-            _swipeDirection = SwipeDirectionFor(dx, dy);
-            if (auto* d = gesturesDelegate(); d && _touchDuration <= swipeDurationTreshold)
-                d->SwipeWasDetected(Sender());
-        }
-    }
+    TrackSwipe(p, SWIPE_INIT_TRESHOLD, swipeTreshold, _touchDuration, swipeDurationTreshold, _swipeBegan,
+               _swipeInAction, Sender());
     if (auto* d = gesturesDelegate()) d->TouchMoved(Sender(), p);
 }
 

@@ -57,4 +57,18 @@ bool BaseGesturesDetector::ScreenToWorld(const engine::Camera* camera, engine::V
     return true;
 }
 
+void BaseGesturesDetector::TrackSwipe(engine::Vector3 world, float init_threshold, float threshold,
+                                      float duration, float duration_threshold, bool& swipe_began,
+                                      bool& swipe_in_action, IGesturesDetector* sender) {
+    if (swipe_in_action) return;
+    float dx = world.x - _touchStartWorldPos.x, dy = world.y - _touchStartWorldPos.y;
+    float m = std::max(std::fabs(dx), std::fabs(dy));
+    if (m > init_threshold) swipe_began = true;
+    if (m > threshold) {
+        swipe_in_action = true;
+        _swipeDirection = SwipeDirectionFor(dx, dy);
+        if (auto* d = gesturesDelegate(); d && duration <= duration_threshold) d->SwipeWasDetected(sender);
+    }
+}
+
 }  // namespace Rezuvoro::Controls

@@ -93,6 +93,11 @@ protected:
     IGesturesDetectorDelegate* gesturesDelegate() const { return _delegate.get(); }
     // Direction of a swipe by its dominant axis; a tie goes to the vertical axis.
     static engine::Vector2 SwipeDirectionFor(float dx, float dy);
+    // Marks the swipe begun or in action once the finger at `world` has moved past the thresholds
+    // from its start, and tells the receiver (as `sender`) when the swipe came fast enough.
+    void TrackSwipe(engine::Vector3 world, float init_threshold, float threshold, float duration,
+                    float duration_threshold, bool& swipe_began, bool& swipe_in_action,
+                    IGesturesDetector* sender);
     // World point of a screen point at depth 0; false (logged once) without a camera.
     bool ScreenToWorld(const engine::Camera* camera, engine::Vector2 screen,
                        engine::Vector3& world);

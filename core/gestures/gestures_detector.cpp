@@ -46,17 +46,8 @@ void GesturesDetector::TouchStart(const engine::Touch& touch) {
 void GesturesDetector::TouchMove(const engine::Touch& touch) {
     Vector3 p;
     if (!_touchInAction || !ScreenToWorld(engine::Camera::main(), touch.position, p)) return;
-    if (!_swipeInAction) {
-        float dx = p.x - _touchStartWorldPos.x, dy = p.y - _touchStartWorldPos.y;
-        float m = std::max(std::fabs(dx), std::fabs(dy));
-        if (m > SWIPE_INIT_TRESHOLD) _swipeBegan = true;
-        if (m > swipeTreshold) {
-            _swipeInAction = true;
-            _swipeDirection = SwipeDirectionFor(dx, dy);
-            if (auto* d = gesturesDelegate(); d && _touchDuration <= swipeDurationTreshold)
-                d->SwipeWasDetected(this);
-        }
-    }
+    TrackSwipe(p, SWIPE_INIT_TRESHOLD, swipeTreshold, _touchDuration, swipeDurationTreshold, _swipeBegan,
+               _swipeInAction, this);
     if (auto* d = gesturesDelegate()) d->TouchMoved(this, p);
 }
 

@@ -87,17 +87,8 @@ void UIGesturesDetector::OnTouchBegan(const engine::Touch& touch) {
 void UIGesturesDetector::OnTouchMoved(const engine::Touch& touch) {
     Vector3 p;
     if (!Follows(touch) || !ScreenToWorld(_mainCamera.get(), touch.position, p)) return;
-    if (!_swipeInAction) {
-        float dx = p.x - _touchStartWorldPos.x, dy = p.y - _touchStartWorldPos.y;
-        float m = std::max(std::fabs(dx), std::fabs(dy));
-        if (m > SWIPE_INIT_TRESHOLD) _swipeBegan = true;
-        if (m > swipeTreshold) {
-            _swipeInAction = true;
-            _swipeDirection = SwipeDirectionFor(dx, dy);
-            if (auto* d = gesturesDelegate(); d && _touchDuration <= swipeDurationTreshold)
-                d->SwipeWasDetected(this);
-        }
-    }
+    TrackSwipe(p, SWIPE_INIT_TRESHOLD, swipeTreshold, _touchDuration, swipeDurationTreshold, _swipeBegan,
+               _swipeInAction, this);
     if (auto* d = gesturesDelegate()) d->TouchMoved(this, p);
 }
 
