@@ -50,22 +50,8 @@ public:
     virtual void OnTouchEndedOrCanceled(const engine::Touch& touch) = 0;
 };
 
-// An interface pointer that reads null once the engine object behind it is destroyed.
 template <class I>
-class WeakInterface {
-public:
-    WeakInterface() = default;
-    WeakInterface(I* p)  // NOLINT
-        : ptr_(p), owner_(dynamic_cast<engine::Object*>(p)), is_object_(owner_.alive()) {}
-    I* get() const { return is_object_ && !owner_.alive() ? nullptr : ptr_; }
-    // The pointer it was made from, alive or not (for identity).
-    I* raw() const { return ptr_; }
-
-private:
-    I* ptr_ = nullptr;
-    engine::Ref<engine::Object> owner_;
-    bool is_object_ = false;
-};
+using WeakInterface = engine::InterfaceRef<I>;
 
 class BaseGesturesDetector : public engine::Component, public IGesturesDetector {
 public:

@@ -63,6 +63,30 @@ private:
     T* ptr_ = nullptr;
 };
 
+// Weak handle to an interface. When the implementer is an engine object it reads null once that
+// object is destroyed; any other implementer is kept as a plain pointer.
+template <class I>
+class InterfaceRef {
+public:
+    InterfaceRef() = default;
+    InterfaceRef(std::nullptr_t) {}  // NOLINT
+    InterfaceRef(I* p) : ptr_(p) {   // NOLINT
+        if (auto* o = dynamic_cast<Object*>(p)) life_ = o->Life();
+    }
+
+    I* get() const { return life_ && !life_->object ? nullptr : ptr_; }
+    // The pointer it was made from, alive or not (for identity).
+    I* raw() const { return ptr_; }
+    I* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const InterfaceRef& a, const InterfaceRef& b) { return a.get() == b.get(); }
+    friend bool operator==(const InterfaceRef& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    I* ptr_ = nullptr;
+    std::shared_ptr<LifeToken> life_;
+};
+
 template <class T>
 Ref<T> MakeRef(T* p) {
     return Ref<T>(p);
