@@ -23,8 +23,9 @@ class BaseCameraController;
 using LogicGameAdapterRef = InterfaceRef<ILogicGameAdapter>;
 using LoadingFinishCallback = std::function<void(LogicGameAdapterRef)>;
 
-// A kind's loader asset. Calls back exactly once, when the game's board is built and its scene
-// is loaded; a loader that cannot build its game never calls back.
+// A kind's loader asset. Calls back exactly once: with the adapter when the game's board is
+// built and its scene is loaded, or with an empty adapter (inside the call) when the level
+// cannot be loaded at all, e.g. an index outside the kind's levels.
 class ILogicGameLoader {
 public:
     virtual ~ILogicGameLoader() = default;

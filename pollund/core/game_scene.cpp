@@ -31,9 +31,19 @@ void BaseGameLoaderAdapter::LoadGameSceneWithParameters(const std::shared_ptr<Ba
                                                         LoadingFinishCallback callback) {
     if (!levelsConfig) {
         engine::Log::Error("BaseGameLoaderAdapter : No levels config to load");
+        if (callback) callback(LogicGameAdapterRef());
         return;
     }
-    BaseGameSceneController::SceneParameters sceneParameters{input ? input->Index() : 0};
+    const int index = input ? input->Index() : 0;
+    const int count = levelsConfig->GetLevelsCount();
+    if (index < 0 || index >= count) {
+        engine::Log::Error(engine::Format("BaseGameLoaderAdapter : Level index {0} is outside the {1} levels of '{2}'; "
+                                          "the load fails",
+                                          index, count, levelsConfig->LevelsJsonPath()));
+        if (callback) callback(LogicGameAdapterRef());
+        return;
+    }
+    BaseGameSceneController::SceneParameters sceneParameters{index};
     s_parameters = Parameters{std::move(input), std::move(callback)};
     BaseGameSceneController::LoadSceneWithParameters(levelsConfig->SceneName(), sceneParameters, true);
 }

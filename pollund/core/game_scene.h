@@ -122,6 +122,8 @@ public:
     };
 
     // Hands the load to the kind's scene and starts loading it additively and asynchronously.
+    // Without a levels config, or for an index outside its levels, it logs, loads nothing and
+    // calls back at once with an empty adapter.
     static void LoadGameSceneWithParameters(const std::shared_ptr<BaseLevelsConfig>& levelsConfig,
                                             std::shared_ptr<CommonInputLogicGameData> input,
                                             LoadingFinishCallback callback);

@@ -50,6 +50,7 @@ void GameLoader::LoadLogicGame(std::shared_ptr<CommonInputLogicGameData> commonI
                                LoadingFinishCallback loadingFinishCallback) {
     if (!_levelsConfig) {
         engine::Log::Error("GameLoader : No levels config; set one on the kind's loader");
+        if (loadingFinishCallback) loadingFinishCallback(LogicGameAdapterRef());
         return;
     }
     BaseGameLoaderAdapter::LoadGameSceneWithParameters(_levelsConfig, std::move(commonInputLogicGameData),

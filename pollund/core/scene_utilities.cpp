@@ -55,9 +55,9 @@ void SpatterWaterController::DeactiveAllUsingSpatterWater() {
     }
 }
 
-engine::LineRenderer* CustomLineDrawer::DrawLine(engine::Vector3 start, engine::Vector3 end, engine::Color color,
-                                                 float lineWidth, int sortingOrder) {
-    engine::GameObject* go = engine::GameObject::Create("Line");
+engine::LineRenderer* CustomLineDrawer::DrawLine(engine::Transform* parent, engine::Vector3 start, engine::Vector3 end,
+                                                 engine::Color color, float lineWidth, int sortingOrder) {
+    engine::GameObject* go = engine::GameObject::Create("Line", parent);
     go->transform()->SetPosition(start);
     auto* line = go->AddComponent<engine::LineRenderer>();
     line->SetUseWorldSpace(true);

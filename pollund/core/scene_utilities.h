@@ -53,9 +53,10 @@ private:
 
 class CustomLineDrawer {
 public:
-    // A new object at `start` with a world-space line from start to end.
-    static engine::LineRenderer* DrawLine(engine::Vector3 start, engine::Vector3 end, engine::Color color,
-                                          float lineWidth, int sortingOrder);
+    // A new object at `start`, under `parent` (and so in its scene), with a world-space line
+    // from start to end.
+    static engine::LineRenderer* DrawLine(engine::Transform* parent, engine::Vector3 start, engine::Vector3 end,
+                                          engine::Color color, float lineWidth, int sortingOrder);
 };
 
 class CamAdjustmentsForBoard {

@@ -341,7 +341,11 @@ void LaserBoardController::SetupBoard(const std::string& json) {
 }
 
 void LaserBoardController::SetupFromJson(const std::string& json) {
-    LaserBoardState state(json);
+    LaserBoardState state("");
+    if (!state.DecodeData(json)) {
+        engine::Log::Error("LaserBoardController : Level could not be read; building the default board");
+        return SetupDefaultBoardTiles();
+    }
     _boardData = Core::BoardData(Coord(state.BoardRows(), state.BoardCols()));
     for (const BoardCellData& cell : _boardData.Cells()) {
         const int id = cell.Id();
@@ -430,6 +434,8 @@ LaserBoardTile* LaserBoardController::TileAt(const Coord& c) const {
 }
 
 bool LaserBoardController::AllTargetsHit() const {
+    // A board without targets is never won.
+    if (Live(_targets).empty()) return false;
     for (auto* t : Live(_targets))
         if (!t->IsHitted()) return false;
     return true;

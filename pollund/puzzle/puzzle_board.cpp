@@ -71,11 +71,16 @@ void PuzzleBoardTile::SetupSprite(engine::SpriteRenderer* source) {
 }
 
 bool PuzzleBoardController::SetupBoard(std::string_view json) {
-    if (json.empty()) json = _debugLevelText;
-    auto state = PuzzleBoardState::DecodeData(json);
+    const std::string_view text = json.empty() ? std::string_view(_debugLevelText) : json;
+    auto state = PuzzleBoardState::DecodeData(text);
+    const bool read = state != nullptr;
+    if (!state && text != _debugLevelText) {
+        engine::Log::Error("PuzzleBoardController : The level cannot be read; building the debug level");
+        state = PuzzleBoardState::DecodeData(_debugLevelText);
+    }
     if (!state) {
-        engine::Log::Error("PuzzleBoardController : The level cannot be read; no board is built");
-        return false;
+        engine::Log::Error("PuzzleBoardController : No readable level; building the default board");
+        state = std::make_shared<PuzzleBoardState>(kDefaultBoardSize, std::string());
     }
     ClearTiles();
     _boardData = Core::BoardData(Coord(state->BoardRows(), state->BoardCols()));
@@ -110,7 +115,7 @@ bool PuzzleBoardController::SetupBoard(std::string_view json) {
     }
     for (TileEntry& entry : _tiles)
         if (auto* tile = entry.tile.get()) tile->Setup(_puzzleSpriteRenderer.get());
-    return true;
+    return read;
 }
 
 void PuzzleBoardController::ShufflePuzzle() {

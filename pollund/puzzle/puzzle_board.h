@@ -99,9 +99,11 @@ public:
         engine::Ref<PuzzleBoardTile> tile;
     };
 
-    // Builds the board from a level text (the debug text when empty). False (logged) when the
-    // level cannot be read; a missing picture leaves the tiles blank.
+    // Builds the board from a level text (the debug text when empty). A level that cannot be
+    // read is logged and replaced by the debug text, or by a blank default board; false then.
+    // A missing picture leaves the tiles blank.
     bool SetupBoard(std::string_view json);
+    static inline const Core::Coord kDefaultBoardSize{2, 2};
     // Each tile takes part in at most one swap, drawn at random; it may draw itself.
     void ShufflePuzzle();
     // Exchanges the two tiles' cells at once and moves them there; animated swaps block input

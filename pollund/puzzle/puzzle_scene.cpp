@@ -14,7 +14,7 @@ engine::Routine PuzzleSceneController::Run() {
         engine::Log::Error("PuzzleSceneController : No board controller");
         co_return;
     }
-    if (!board->SetupBoard(_levelJson)) co_return;
+    board->SetupBoard(_levelJson);
     board->ShufflePuzzle();
     if (auto* input = dynamic_cast<PuzzleTilesMovingController*>(_inputController.get())) {
         engine::Ref<PuzzleSceneController> self(this);

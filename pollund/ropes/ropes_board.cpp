@@ -158,7 +158,7 @@ void RopesBoardController::AddConnection(Coord coord1, Coord coord2) {
         }
     }
     // Lives as long as its segment; a timed lifetime would keep a pending destroy per line.
-    engine::LineRenderer* line = CustomLineDrawer::DrawLine(Core::BoardData::PositionForCoords(coord1),
+    engine::LineRenderer* line = CustomLineDrawer::DrawLine(transform(), Core::BoardData::PositionForCoords(coord1),
                                                             Core::BoardData::PositionForCoords(coord2), _lineColor,
                                                             _lineWidth, 0);
     _guideLines.emplace_back(line->gameObject());

@@ -90,9 +90,10 @@ void RopesPointsSelection::TouchStarted(Sender*, engine::Vector3 touchWorldPos) 
     if (!tile) return;
     if (!_selectedTile) _selectedTile = tile;
     if (_currentLine) return;
-    engine::LineRenderer* line = CustomLineDrawer::DrawLine(Flat(_selectedTile->Position()), Flat(touchWorldPos),
-                                                            _lineColor, _lineWidth, _dynamicLineSortingOrder);
-    line->transform()->SetParent(_linesContainer.get());
+    engine::Transform* container = _linesContainer.get();
+    engine::LineRenderer* line =
+        CustomLineDrawer::DrawLine(container ? container : transform(), Flat(_selectedTile->Position()),
+                                   Flat(touchWorldPos), _lineColor, _lineWidth, _dynamicLineSortingOrder);
     _currentLine = line;
     PointDidTapped.Invoke();
 }

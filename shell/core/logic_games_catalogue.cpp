@@ -165,9 +165,13 @@ std::vector<LogicGameTypeData> ExternalLogicGameDatasContainer::GetLogicGameType
 
 void ExternalLogicGameDatasContainer::LoadLogicGame(std::shared_ptr<InputLogicGameData> inputLogicGameData,
                                                      LoadingFinishCallback loadingFinishCallback) const {
+    // A load that cannot start calls back with no game, as the kinds' loaders do.
+    auto fail = [&loadingFinishCallback] {
+        if (loadingFinishCallback) loadingFinishCallback(Kestrova::LogicGameAdapterRef());
+    };
     if (!inputLogicGameData) {
         Log::Error("ExternalLogicGameDatasContainer : LoadLogicGame without input data");
-        return;
+        return fail();
     }
     const LogicGameType type = inputLogicGameData->gameType();
     auto it = std::find_if(_externalLogicGameDatasDictionary.begin(), _externalLogicGameDatasDictionary.end(),
@@ -175,19 +179,19 @@ void ExternalLogicGameDatasContainer::LoadLogicGame(std::shared_ptr<InputLogicGa
     if (it == _externalLogicGameDatasDictionary.end()) {
         Log::Error(Format("LogicGameLoadersDictionary not included {0} logic game!", LogicGameTypeName(type)) +
                    LocationHint());
-        return;
+        return fail();
     }
     auto asset = LogicGameAssets::Find(it->second.gameLoader());
     if (!asset) {
         Log::Error(Format("No asset offering ILogicGameLoader is set for {0} logic game in the editor "
                           "(loader \"{1}\" not found){2}",
                           LogicGameTypeName(type), it->second.gameLoader(), LocationHint()));
-        return;
+        return fail();
     }
     if (!asset->loader) {
         Log::Error(Format("Interface ILogicGameLoader not realized for {0} logic game loader!", LogicGameTypeName(type)) +
                    LocationHint());
-        return;
+        return fail();
     }
     asset->loader->LoadLogicGame(std::move(inputLogicGameData), std::move(loadingFinishCallback));
 }

@@ -116,7 +116,8 @@ public:
 
     // One record per usable entry, in registry order.
     std::vector<LogicGameTypeData> GetLogicGameTypeDatas() const;
-    // Hands the input to the kind's loader; the callback is never called when that fails.
+    // Hands the input to the kind's loader; when that cannot be done it logs and calls back at
+    // once with an empty adapter.
     void LoadLogicGame(std::shared_ptr<InputLogicGameData> inputLogicGameData,
                        LoadingFinishCallback loadingFinishCallback) const;
 

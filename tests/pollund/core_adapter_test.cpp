@@ -147,8 +147,6 @@ TEST_F(AdapterFixture, AnUnreadableLevelStillLoadsTheFallbackBoard) {
         const char* error;
     };
     const Case cases[] = {
-        {7, "BaseLevelsConfig : Level index 7 is outside the 4 levels"},
-        {-1, "BaseLevelsConfig : Level index -1"},
         {1, "TestKindController : Level has no key 'cols'"},
         {2, "TestKindController : Level key 'rows' is not a decimal int"},
     };
@@ -162,6 +160,23 @@ TEST_F(AdapterFixture, AnUnreadableLevelStillLoadsTheFallbackBoard) {
         EXPECT_EQ(Controller()->board->Cells().size(), 1u);
         (void)engine::SceneManager::UnloadSceneAsync(kScene);
         host.Step();
+    }
+}
+
+// An index outside the levels fails the load: logged, no scene, one call back with no game.
+TEST_F(AdapterFixture, AnIndexOutsideTheLevelsFailsTheLoad) {
+    for (int index : {4, 7, -1}) {
+        SCOPED_TRACE(index);
+        callbacks = 0;
+        adapter = LogicGameAdapterRef();
+        host.ClearLog();
+        Load(index);
+        EXPECT_TRUE(host.LogContains(engine::Format(
+            "BaseGameLoaderAdapter : Level index {0} is outside the 4 levels of 'Levels/test'; the load fails", index)));
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_FALSE(adapter);
+        EXPECT_EQ(engine::GameObject::Find("Game"), nullptr);
+        EXPECT_FALSE(BaseGameLoaderAdapter::HasStoredParameters());
     }
 }
 
@@ -186,13 +201,14 @@ TEST(AdapterTest, AControllerWithoutTheEventsLeavesTheAdapterUnhooked) {
         "BaseGameLoaderAdapter : _gameSceneController not having realized interface IGameCommonEvents"));
 }
 
-TEST(AdapterTest, ALoaderWithoutAConfigLoadsNothing) {
+TEST(AdapterTest, ALoaderWithoutAConfigLoadsNothingAndFails) {
     engine::testing::TestHost host;
     GameLoader loader;
-    bool called = false;
-    loader.LoadLogicGame(std::make_shared<CommonInputLogicGameData>(), [&](LogicGameAdapterRef) { called = true; });
+    int failures = 0;
+    loader.LoadLogicGame(std::make_shared<CommonInputLogicGameData>(),
+                         [&](LogicGameAdapterRef a) { failures += a ? 10 : 1; });
     host.Step(3);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(failures, 1);
     EXPECT_TRUE(host.LogContains("GameLoader : No levels config"));
     EXPECT_FALSE(BaseGameLoaderAdapter::HasStoredParameters());
 }

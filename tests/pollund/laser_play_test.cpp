@@ -111,6 +111,30 @@ TEST_F(LaserSceneFixture, ATapIsADropAndASolvedStartIsReportedOnlyThen) {
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
+// A level without targets, or missing the targets key, can never be won by a drop.
+TEST_F(LaserSceneFixture, ALevelWithoutTargetsIsNeverWon) {
+    LoadLevel(0);
+    std::string noTargets = kDropBoard;
+    noTargets.replace(noTargets.find(R"([{"id":2,"colorName":0,"cellSide":0}])"), 37, "[]");
+    std::string missingKey = kDropBoard;
+    missingKey.erase(missingKey.find(R"(,"targets")"));
+    missingKey += "}";
+    for (const std::string& level : {noTargets, missingKey}) {
+        SCOPED_TRACE(level);
+        host.ClearLog();
+        Build(level);
+        const bool fellBack = level == missingKey;
+        EXPECT_EQ(host.LogContains("LaserBoardController : Level could not be read; building the default board"),
+                  fellBack);
+        EXPECT_EQ(Board()->Tiles().size(), fellBack ? 25u : 8u);
+        EXPECT_FALSE(Board()->AllTargetsHit());
+        if (!fellBack) DragCell({2, 2}, {0, 2});
+        engine::testing::Tap(host, ScreenOfCell({0, 2}));
+        host.Step(3);
+        EXPECT_TRUE(shell->completions().empty());
+    }
+}
+
 TEST_F(LaserSceneFixture, ADragStartRelaunchesWithTheMirrorLifted) {
     LoadLevel(0);
     std::string solved = kDropBoard;

@@ -134,7 +134,7 @@ TEST_F(CatalogueTest, RegistryReportsInAuthoredOrderSkipsMissingAndStopsAtWrongA
                                  "getter (name of obg is Wrong)! (path is Configs/Reg)"));
 }
 
-TEST_F(CatalogueTest, LoadLogicGameReachesOnlyARealLoader) {
+TEST_F(CatalogueTest, LoadLogicGameReachesOnlyARealLoaderAndOtherwiseFails) {
     auto loader = std::make_shared<shell_test::FakeLoader>();
     LogicGameAssets::Register("L", loader);
     LogicGameAssets::Register("Wrong", std::make_shared<shell_test::NotAnInterface>());
@@ -148,8 +148,11 @@ TEST_F(CatalogueTest, LoadLogicGameReachesOnlyARealLoader) {
     for (const Case& c : {Case{LGT::Sort, "LogicGameLoadersDictionary not included Sort logic game! (path is R)"},
                           Case{LGT::Memory, "Interface ILogicGameLoader not realized for Memory logic game loader! (path is R)"},
                           Case{LGT::Pipes, "ILogicGameLoader is set for Pipes"}}) {
-        registry.LoadLogicGame(std::make_shared<InputLogicGameData>(c.type, 1, nullptr), {});
+        int failures = 0;
+        registry.LoadLogicGame(std::make_shared<InputLogicGameData>(c.type, 1, nullptr),
+                               [&](Kestrova::LogicGameAdapterRef adapter) { failures += adapter ? 10 : 1; });
         EXPECT_TRUE(host.LogContains(c.log)) << c.log;
+        EXPECT_EQ(failures, 1) << "called back at once with no game";
     }
     EXPECT_TRUE(loader->received.empty());
     registry.LoadLogicGame(std::make_shared<InputLogicGameData>(LGT::Puzzle, 4, nullptr), {});
