@@ -35,18 +35,18 @@ void ActivityIndicator::Show(bool blockTouches, float timeout) {
     gameObject()->SetActive(true);
     _timeout = timeout > 0 ? timeout : _defaultTimeout;
 
-    Spinner* spinner = _spinner.get();
+    engine::Transform* body = AnimatedBody();
     engine::Image* bg = _backgroundImage.get();
-    if (spinner) spinner->transform()->SetLocalScale({0, 0, 0});
+    if (body) body->SetLocalScale({0, 0, 0});
     if (bg) {
         bg->gameObject()->SetActive(blockTouches);
         if (!blockTouches) ImageExtensions::SetAlpha(bg, 0);
     }
 
     CancelAnimations();
-    if (spinner) {
-        spinner->StartAnimation();
-        engine::Tween::Scale(spinner->transform(), 1.0f, _showDuration).SetEase(engine::Ease::OutBack);
+    if (body) {
+        StartBusyAnimation();
+        engine::Tween::Scale(body, 1.0f, _showDuration).SetEase(engine::Ease::OutBack);
     }
     if (bg && bg->gameObject()->activeSelf()) engine::Tween::Fade(bg, _initialBgAlpha, _showDuration);
 
@@ -57,15 +57,17 @@ void ActivityIndicator::Hide() {
     if (!gameObject()->activeInHierarchy()) return;
     StopRoutine(_timeoutRoutine);
     CancelAnimations();
-    if (auto* bg = _backgroundImage.get(); bg && bg->gameObject()->activeSelf())
-        engine::Tween::Fade(bg, 0, _hideDuration);
+    if (auto* bg = _backgroundImage.get(); bg && bg->gameObject()->activeSelf()) {
+        if (_backgroundOffWhileHiding) bg->gameObject()->SetActive(false);
+        else engine::Tween::Fade(bg, 0, _hideDuration);
+    }
     engine::Ref<engine::GameObject> self(gameObject());
     auto deactivate = [self] {
         if (auto* go = self.get()) go->SetActive(false);
     };
-    if (Spinner* spinner = _spinner.get()) {
-        // The spinner's scale-down carries the hiding time.
-        engine::Tween::Scale(spinner->transform(), 0.0f, _hideDuration)
+    if (engine::Transform* body = AnimatedBody()) {
+        // The body's scale-down carries the hiding time.
+        engine::Tween::Scale(body, 0.0f, _hideDuration)
             .SetEase(engine::Ease::InBack)
             .OnComplete(deactivate);
     } else {
@@ -81,11 +83,22 @@ engine::Routine ActivityIndicator::TimeoutCo() {
 
 void ActivityIndicator::CancelAnimations() {
     engine::Tween::Kill(transform());
-    if (Spinner* spinner = _spinner.get()) {
-        engine::Tween::Kill(spinner->transform());
-        spinner->StopAnimation();
-    }
+    if (engine::Transform* body = AnimatedBody()) engine::Tween::Kill(body);
+    StopBusyAnimation();
     if (auto* bg = _backgroundImage.get()) engine::Tween::Kill(bg);
+}
+
+engine::Transform* ActivityIndicator::AnimatedBody() const {
+    Spinner* spinner = _spinner.get();
+    return spinner ? spinner->transform() : nullptr;
+}
+
+void ActivityIndicator::StartBusyAnimation() {
+    if (Spinner* spinner = _spinner.get()) spinner->StartAnimation();
+}
+
+void ActivityIndicator::StopBusyAnimation() {
+    if (Spinner* spinner = _spinner.get()) spinner->StopAnimation();
 }
 
 }  // namespace Kestrova::Runtime::UI

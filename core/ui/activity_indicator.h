@@ -45,6 +45,15 @@ public:
 
     void Awake() override;
 
+protected:
+    // What pops in and out: the spinner here.
+    virtual engine::Transform* AnimatedBody() const;
+    // The busy loop, started as the body pops in and stopped with the other animations.
+    virtual void StartBusyAnimation();
+    virtual void StopBusyAnimation();
+    // Hiding switches the touch blocker off at once instead of fading it.
+    bool _backgroundOffWhileHiding = false;
+
 private:
     engine::Routine TimeoutCo();
     void CancelAnimations();

@@ -66,7 +66,8 @@ public:
 
     int CurrentTabIndex() const { return _currentTabIndex; }
 
-    void SelectTabWithIndex(int index);
+    // Buttons' clicks come here.
+    virtual void SelectTabWithIndex(int index);
     void SelectBtnWithIndex(int index);
     // Null outside 0 .. count - 1.
     engine::RectTransform* GetTabView(int index) const;
