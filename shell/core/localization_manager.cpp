@@ -222,6 +222,8 @@ void LocalizationManager::LoadStringsForLanguageId(const std::string& id, Callba
 void LocalizationManager::StartLoad(const std::string& id) {
     _isLoadingStrings = true;
     _loadingId = id;
+    if (!_usingEmptyTable && !_loadedId.empty() && StringsAreValid())
+        _keptTable.emplace(_loadedId, std::move(_localizationDictionary));
     _localizationDictionary = StringTable{};
     _usingEmptyTable = false;
     StartRoutine(LoadRoutine(id));
@@ -271,6 +273,18 @@ void LocalizationManager::FinishLoad(const std::string& id, std::optional<String
     _lastLoadFailed = !ok || !StringsAreValid();
     if (ok && !StringsAreValid())
         Log::Error(Format("LocalizationManager : table {0} lacks \"kStringsAreValid\": \"1\"", id));
+    auto kept = std::move(_keptTable);
+    _keptTable.reset();
+    if (_lastLoadFailed && kept) {
+        // A switch whose table is unusable: the previous language stays, stored and loaded.
+        Log::Error(Format("LocalizationManager : the {0} table did not load; keeping {1}", id, kept->first));
+        _localizationDictionary = std::move(kept->second);
+        _loadedId = kept->first;
+        MakeCurrent(LanguageForIdString(kept->first));
+        ok = false;
+    } else if (ok && !_lastLoadFailed) {
+        StringsDidChange.Invoke();
+    }
     for (auto& cb : callbacks)
         if (cb) cb(ok);
 }
@@ -291,7 +305,20 @@ std::string LocalizedText::T(std::string_view key) {
 }
 
 void LocalizedText::OnEnable() {
-    if (LocalizationManager::InstanceCreatedAndInitialized()) Localize();
+    if (!_changeToken) _changeToken = LocalizationManager::StringsDidChange.Add([this] { Relocalize(); });
+    // Texts disabled during a language change catch up here.
+    if (LocalizationManager::InstanceCreatedAndInitialized()) _localized ? Relocalize() : Localize();
+}
+
+void LocalizedText::OnDisable() {
+    LocalizationManager::StringsDidChange.Remove(_changeToken);
+    _changeToken = 0;
+}
+
+void LocalizedText::Relocalize() {
+    if (!_localized) return;
+    _localized = false;
+    Localize();
 }
 
 void LocalizedText::Start() { StartRoutine(LocalizeWhenReady()); }
@@ -310,8 +337,14 @@ void LocalizedText::Localize() {
         if (_localizationTextDataConfig) key = _localizationTextDataConfig->GetKey();
         return T(key) + ending;
     };
-    if (auto* text = GetComponent<engine::Text>()) text->SetText(translate(text->text()));
-    if (auto* label = GetComponent<engine::WorldText>()) label->SetText(translate(label->text()));
+    if (auto* text = GetComponent<engine::Text>()) {
+        if (_textKey.empty()) _textKey = text->text();
+        text->SetText(translate(_textKey));
+    }
+    if (auto* label = GetComponent<engine::WorldText>()) {
+        if (_labelKey.empty()) _labelKey = label->text();
+        label->SetText(translate(_labelKey));
+    }
 }
 
 // ---- LocalizedImage ----

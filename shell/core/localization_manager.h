@@ -9,7 +9,9 @@
 // Start-up always ends: a table that is missing or lacks "kStringsAreValid" falls back to the
 // English table and then to an empty one (lookups give their keys). A switch asked for while a
 // table loads is queued: the current language, the stored id and the table that ends up loaded
-// always name the same language, and every callback is answered. Main thread only.
+// always name the same language, and every callback is answered. A table that fails to load
+// after start-up leaves the previous language, its stored id and its table in place (logged).
+// Main thread only.
 
 #include <functional>
 #include <map>
@@ -68,6 +70,9 @@ public:
     static constexpr const char* k_savedLanguage = "savedLanguage";
     static constexpr const char* k_oldLanguage = "lang";
     using Callback = std::function<void(bool)>;
+
+    // Raised after a new table is in; localized texts follow it.
+    static inline engine::Event<> StringsDidChange;
 
     // Set by the scene builder.
     std::string _baseStringsFileName{Kestrova::Runtime::Localization::StringTable::kDefaultSuffix};
@@ -130,6 +135,8 @@ private:
     int _fallbackStage = 0;
     bool _lastLoadFailed = false;
     bool _usingEmptyTable = false;
+    // The valid table in use while another loads, with its id; put back when the load fails.
+    std::optional<std::pair<std::string, Kestrova::Runtime::Localization::StringTable>> _keptTable;
 };
 
 // A text-key asset: {"_key": "kSupport"}.
@@ -162,10 +169,17 @@ public:
     // error and the key.
     static std::string T(std::string_view key);
 
+    void OnDisable() override;
+
 private:
     engine::Routine LocalizeWhenReady();
     void Localize();
+    void Relocalize();
     bool _localized = false;
+    // The texts' keys as the builder set them.
+    std::string _textKey;
+    std::string _labelKey;
+    int _changeToken = 0;
 };
 
 // Sets its object's UI image to the current language's picture once the manager is ready.

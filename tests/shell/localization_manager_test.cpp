@@ -52,7 +52,7 @@ protected:
         engine::Application::SetAssetsPath(assets);
     }
 
-    TestHost host;
+    TestHost host{{.file_prefs = true}};
     std::filesystem::path assets;
     std::string folder;
 };
@@ -232,6 +232,72 @@ TEST(RuWordEndingMakerTest, IncompleteEndingsAreReportedAndReadAsEmpty) {
                                                    {RuWordEndingMaker::TypeOfEnding::Ending2_3_4_22_23_24_etc, "ы"}};
     EXPECT_EQ(RuWordEndingMaker::GetWordWithEndingByCount("Фигур", two, 7), "Фигур");
     EXPECT_TRUE(host.LogContains("Set 3 Values to dictionary endingPartsDict!"));
+}
+
+}  // namespace
+
+namespace {
+
+const char* kValidEnglish = R"({"kStringsAreValid": "1", "kAccept": "Accept"})";
+
+TEST_F(LocalizationTest, ASwitchToATableThatDoesNotLoadKeepsThePreviousLanguage) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> russian;  // none: no file
+    };
+    for (const Case& c : {Case{"not JSON", "{ nope"}, Case{"not valid", R"({"kAccept": "Принять"})"},
+                          Case{"missing", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> tables{{"en", kValidEnglish}};
+        if (c.russian) tables.emplace_back("ru", *c.russian);
+        std::filesystem::remove_all(host.dataDir() / "assets");
+        UseTables(tables);
+        engine::SceneManager::LoadScene("Untitled");
+        LocalizationManager* manager = Start();
+        ASSERT_EQ(manager->CurrentLanguage(), Language::English);
+        host.ClearLog();
+        std::vector<bool> answers;
+        manager->SwitchLanguage(Language::Russian, [&](bool ok) { answers.push_back(ok); });
+        host.StepUntil([manager] { return !manager->IsLoadingStrings(); }, 10);
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_TRUE(host.LogContains("LocalizationManager : the ru table did not load; keeping en"));
+        EXPECT_EQ(manager->CurrentLanguage(), Language::English);
+        EXPECT_EQ(manager->LoadedLanguageId(), "en");
+        EXPECT_EQ(PlayerPrefs::GetString("savedLanguage"), "en");
+        EXPECT_TRUE(manager->IsInitialized());
+        EXPECT_EQ(*manager->GetLocalizedValue("kAccept"), "Accept");
+        engine::Destroy(manager->gameObject());
+        host.Step();
+    }
+}
+
+TEST_F(LocalizationTest, TextsFollowASwitchAtOnceAndTheChoiceOutlivesARestart) {
+    LocalizationManager* manager = Start();
+    engine::Text* text = nullptr;
+    engine::Text* hidden = nullptr;
+    engine::BuildDeferred([&] {
+        auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        for (engine::Text** out : {&text, &hidden}) {
+            auto* go = engine::GameObject::CreateWith<engine::RectTransform>("Label", canvas->transform());
+            *out = go->AddComponent<engine::Text>();
+            (*out)->SetText("kLanguage");
+            go->AddComponent<LocalizedText>();
+        }
+    });
+    host.Step();
+    ASSERT_EQ(text->text(), "Language");
+    hidden->gameObject()->SetActive(false);
+    manager->SwitchLanguage(Language::Russian);
+    host.StepUntil([manager] { return !manager->IsLoadingStrings(); }, 10);
+    EXPECT_EQ(text->text(), "Язык");
+    hidden->gameObject()->SetActive(true);  // catches up when shown again
+    EXPECT_EQ(hidden->text(), "Язык");
+
+    host.Restart();
+    manager = Start();
+    EXPECT_EQ(manager->CurrentLanguage(), Language::Russian);
+    EXPECT_EQ(*manager->GetLocalizedValue("kLanguage"), "Язык");
 }
 
 }  // namespace
