@@ -8,6 +8,7 @@
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
 #include "app/pollund_ropes_scene.h"
+#include "app/shell_screens.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -21,9 +22,15 @@ void RegisterAll() {
     RegisterPollundPipesScene();
     RegisterPollundRopesScene();
     RegisterPollundLaserScene();
+    RegisterShellScreens();
 }
 
-// The demo stands in until the splash screen exists.
-std::string FirstScene() { return "Demo"; }
+std::string FirstScene() { return kSplashSceneName; }
+
+std::vector<std::string> SceneNames() {
+    return {kSplashSceneName,        "MainMenuScene",          "GameScene",
+            "LevelCompleteScene",    kPollundPuzzleSceneName,  kPollundMemorySceneName,
+            kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName};
+}
 
 }  // namespace app

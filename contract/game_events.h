@@ -21,5 +21,10 @@ class SticksGameTypeEventListener : public Runtime::Managers::Events::GameEventL
 inline constexpr std::string_view kGameCompleteEventKey = "Events/GameCompleteEvent";
 inline constexpr std::string_view kUIBtnTappedGameEventKey = "Events/UIBtnTappedGameEvent";
 inline constexpr std::string_view kSticksGameTypeEventKey = "Events/SticksGameTypeEvent";
+// Counters a game reports to the shell's texts, each on an IntGameEvent.
+inline constexpr std::string_view kDifferencesCountEventKey = "Events/DifferencesCountEvent";
+inline constexpr std::string_view kSticksCountEventKey = "Events/SticksCountEvent";
+inline constexpr std::string_view kSquaresCountEventKey = "Events/SquaresCountEvent";
+inline constexpr std::string_view kRemainingTurnsEventKey = "Events/RemainingTurnsEvent";
 
 }  // namespace Kestrova

@@ -1,0 +1,394 @@
+#include "app/shell_screens.h"
+
+#include "app/ui_parts.h"
+#include "contract/camera/base_camera_controller.h"
+#include "contract/game_events.h"
+#include "core/consent/age_popup_vc.h"
+#include "core/events/game_event.h"
+#include "core/popups/popup_animators.h"
+#include "core/sound/sounds_manager.h"
+#include "core/ui/pointer_event_trigger.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
+#include "engine/render/camera.h"
+#include "shell/core/app_config.h"
+#include "shell/core/game_data_manager.h"
+#include "shell/core/localization_manager.h"
+#include "shell/core/settings_manager.h"
+#include "shell/core/startup_manager.h"
+#include "shell/screens/game_sc.h"
+#include "shell/screens/game_texts.h"
+#include "shell/screens/level_complete_sc.h"
+#include "shell/screens/main_menu_sc.h"
+#include "shell/screens/splash_sc.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using namespace app::ui;
+using Kestrova::Runtime::Managers::Events::BoolGameEvent;
+using Kestrova::Runtime::Managers::Events::BoolGameEventListener;
+using Kestrova::Runtime::Managers::Events::IntGameEvent;
+using Kestrova::Runtime::Managers::Events::IntGameEventListener;
+
+std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider>& StartupAdsProvider() {
+    static std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider;
+    return provider;
+}
+
+std::string T(const char* key) { return Shell::LocalizedText::T(key); }
+
+// ---- manager templates ----
+
+GameObject* BuildSoundsManager(Transform* parent) {
+    auto* go = GameObject::Create("SoundsManager", parent);
+    go->AddComponent<Rezuvoro::Managers::Sounds::SoundsManager>();
+    return go;
+}
+
+GameObject* BuildLocalizationManager(Transform* parent) {
+    auto* go = GameObject::Create("LocalizationManager", parent);
+    go->AddComponent<Shell::LocalizationManager>();
+    return go;
+}
+
+GameObject* BuildSettingsManager(Transform* parent) {
+    auto* go = GameObject::Create("SettingsManager", parent);
+    go->AddComponent<Shell::SettingsManager>();
+    return go;
+}
+
+GameObject* BuildGameDataManager(Transform* parent) {
+    auto* go = GameObject::Create("GameDataManager", parent);
+    auto* data = go->AddComponent<Shell::GameDataManager>();
+    data->SetGameConfigData(Shell::BaseGameConfigData::Load("Configs/GameConfigData"));
+    if (auto config = Resources::LoadConfig<Shell::AppConfigData>(Shell::SettingsManager::c_appConfigPath))
+        data->SetRanksConfig(config->GetRanksConfig());
+    return go;
+}
+
+// ---- start-up popups ----
+
+template <class TPopup>
+TPopup* MakePopup(const std::string& name, Transform* parent, Vector2 bodyMin, Vector2 bodyMax, RectTransform*& body) {
+    RectTransform* root = Area(name, parent, {0, 0}, {1, 1});
+    root->gameObject()->AddComponent<CanvasGroup>();
+    auto* popup = root->gameObject()->AddComponent<TPopup>();
+    auto* bg = Area("Background", root, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>();
+    bg->SetColor({0, 0, 0, 0.6f});
+    bg->gameObject()->AddComponent<Kestrova::PointerEventTrigger>();
+    popup->popupBg = bg;
+    body = Area("Body", root, bodyMin, bodyMax);
+    body->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
+    root->gameObject()->AddComponent<Kestrova::PopupScaleAnimator>()->popupBody = body;
+    return popup;
+}
+
+GameObject* BuildPolicyPopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup = MakePopup<Shell::CustomPrivacyPolicyPopupVC>("PolicyPopup", parent, {0.08f, 0.3f}, {0.92f, 0.7f}, body);
+    Label(body, "Title", T("kPrivacyPolicyTitle"), 56, {0.05f, 0.8f}, {0.95f, 0.96f});
+    Label(body, "Message", T("kPrivacyPolicyText"), 38, {0.08f, 0.52f}, {0.92f, 0.8f})->SetColor(Palette::InkSoft());
+    popup->_policyButton = MakeButton(body, "PolicyButton", T("kPrivacyPolicy"), {0.06f, 0.3f}, {0.49f, 0.46f}, Palette::AccentSoft(), Palette::Ink(), 34);
+    popup->_termsButton = MakeButton(body, "TermsButton", T("kTermsOfUse"), {0.51f, 0.3f}, {0.94f, 0.46f}, Palette::AccentSoft(), Palette::Ink(), 34);
+    popup->_acceptButton = MakeButton(body, "AcceptButton", T("kAccept"), {0.25f, 0.06f}, {0.75f, 0.24f}, Palette::Good(), Palette::OnAccent());
+    return popup->gameObject();
+}
+
+GameObject* BuildAgePopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup = MakePopup<Kestrova::Runtime::Services::AgePopupVC>("AgePopup", parent, {0.1f, 0.22f}, {0.9f, 0.78f}, body);
+    Label(body, "Title", T("kAgeQuestion"), 52, {0.05f, 0.86f}, {0.95f, 0.98f});
+    RectTransform* field = Area("AgeField", body, {0.3f, 0.72f}, {0.7f, 0.85f});
+    field->gameObject()->AddComponent<Image>()->SetColor(Palette::AccentSoft());
+    popup->ageFieldLabel = Label(field, "AgeLabel", "", 60);
+    popup->numericBtns.resize(10);
+    auto cell = [](int row, int col, Vector2& min, Vector2& max) {
+        const float w = 0.84f / 3, h = 0.66f / 4, gap = 0.015f;
+        min = {0.08f + col * w + gap, 0.7f - (row + 1) * h + gap};
+        max = {0.08f + (col + 1) * w - gap, 0.7f - row * h - gap};
+    };
+    Vector2 min, max;
+    for (int digit = 1; digit <= 9; ++digit) {
+        cell((digit - 1) / 3, (digit - 1) % 3, min, max);
+        popup->numericBtns[static_cast<size_t>(digit)] = MakeButton(body, "Digit" + std::to_string(digit), std::to_string(digit), min, max);
+    }
+    cell(3, 0, min, max);
+    Button* backspace = MakeButton(body, "Backspace", "<", min, max);
+    backspace->onClick.AddListener(popup, [popup] { popup->ArrowBtnTapped(); });
+    cell(3, 1, min, max);
+    popup->numericBtns[0] = MakeButton(body, "Digit0", "0", min, max);
+    cell(3, 2, min, max);
+    popup->okBtn = MakeButton(body, "OK", T("kOk"), min, max, Palette::Good(), Palette::OnAccent());
+    return popup->gameObject();
+}
+
+// ---- SplashScene ----
+
+void BuildSplashScene(Scene&) {
+    ScreenFrame frame = BuildScreenFrame("Splash");
+    frame.fader->initialAlpha = 0;
+    frame.blockTouches->SetActive(false);
+    frame.popups->commonPopups.push_back(Kestrova::PopupTemplate::Of<Shell::CustomPrivacyPolicyPopupVC>("Popups/ShellPolicy"));
+    frame.popups->commonPopups.push_back(Kestrova::PopupTemplate::Of<Kestrova::Runtime::Services::AgePopupVC>("Popups/ShellAge"));
+
+    RectTransform* logo = Area("Logo", frame.content, {0, 0}, {1, 1});
+    RectTransform* mark = Area("Mark", logo, {0.3f, 0.5f}, {0.7f, 0.72f});
+    mark->gameObject()->AddComponent<Image>()->SetSprite(LoadSprite("Splash/logo"));
+    mark->gameObject()->GetComponent<Image>()->SetPreserveAspect(true);
+
+    RectTransform* progress = Area("Progress", frame.content, {0, 0}, {1, 1});
+    Label(progress, "Title", "Puzzle Ladder", 84, {0.05f, 0.55f}, {0.95f, 0.68f});
+    RectTransform* track = Area("Track", progress, {0.15f, 0.3f}, {0.85f, 0.33f});
+    track->gameObject()->AddComponent<Image>()->SetColor(Palette::AccentSoft());
+    RectTransform* fill = Area("Fill", track, {0, 0}, {0, 1});
+    fill->gameObject()->AddComponent<Image>()->SetColor(Palette::Accent());
+    progress->gameObject()->SetActive(false);
+
+    GameObject* startupObject = GameObject::Create("StartupManager");
+    auto* startup = startupObject->AddComponent<Shell::StartupManager>();
+    startup->_popupsController = frame.popups;
+    startup->_managerTemplates = {Template{"Managers/Sounds"}, Template{"Managers/Localization"},
+                                  Template{"Managers/Settings"}, Template{"Managers/GameData"}};
+    startup->_adsProvider = StartupAdsProvider();
+    startupObject->SetActive(false);
+
+    auto* splash = frame.canvasObject->AddComponent<Shell::SplashSC>();
+    splash->_veltaroLogoContent = logo->gameObject();
+    splash->_progressLineContent = progress->gameObject();
+    splash->_startupManagerGo = startupObject;
+    splash->_progressFill = fill;
+}
+
+// ---- MainMenuScene ----
+
+void BuildMainMenuScene(Scene&) {
+    ScreenFrame frame = BuildScreenFrame("MainMenu");
+    RectTransform* c = frame.content;
+    auto* menu = frame.canvasObject->AddComponent<Shell::MainMenuSC>();
+    menu->_blockTouches = frame.blockTouches;
+    menu->_sceneFader = frame.fader;
+    menu->_popupsController = frame.popups;
+
+    Button* logo = MakeButton(c, "Logo", T("kGameTitle"), {0.05f, 0.78f}, {0.95f, 0.9f}, Color::Clear(), Palette::Ink(), 80);
+    logo->onClick.AddListener(menu, [menu] { menu->OnLogoClick(); });
+    Label(c, "Subtitle", T("kGameSubtitle"), 40, {0.05f, 0.73f}, {0.95f, 0.78f})->SetColor(Palette::InkSoft());
+
+    RectTransform* ranks = Area("Ranks", c, {0.08f, 0.46f}, {0.92f, 0.68f});
+    ranks->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
+    Label(ranks, "CurrentTitle", T("kYourRank"), 36, {0.02f, 0.7f}, {0.48f, 0.92f})->SetColor(Palette::InkSoft());
+    menu->_currentRankLabel = Label(ranks, "CurrentRank", "", 52, {0.02f, 0.2f}, {0.48f, 0.65f});
+    Label(ranks, "NextTitle", T("kRankInProgress"), 36, {0.52f, 0.7f}, {0.98f, 0.92f})->SetColor(Palette::InkSoft());
+    menu->_inProgressRankLabel = Label(ranks, "InProgressRank", "", 52, {0.52f, 0.2f}, {0.98f, 0.65f});
+
+    Button* play = MakeButton(c, "PlayButton", T("kPlay"), {0.2f, 0.28f}, {0.8f, 0.38f}, Palette::Accent(), Palette::OnAccent(), 64);
+    play->onClick.AddListener(menu, [menu] { menu->PlayBtnTapped(); });
+    Button* settings = MakeButton(c, "SettingsButton", T("kSettings"), {0.3f, 0.17f}, {0.7f, 0.24f});
+    settings->onClick.AddListener(menu, [menu] { menu->SettingsBtnTapped(); });
+
+    if (Shell::DeveloperModeBuilt()) {
+        RectTransform* byType = Area("DebugByType", c, {0.05f, 0.06f}, {0.95f, 0.12f});
+        Button* kind = MakeButton(byType, "Kind", "", {0, 0}, {0.4f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
+        Button* index = MakeButton(byType, "Index", "", {0.42f, 0}, {0.62f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
+        Button* go = MakeButton(byType, "Go", "Play", {0.66f, 0}, {1, 1}, Palette::Good(), Palette::OnAccent(), 32);
+        menu->_gameTypeDD.label = kind->GetComponentInChildren<Text>();
+        menu->_gameIndexesDD.label = index->GetComponentInChildren<Text>();
+        kind->onClick.AddListener(menu, [menu] {
+            if (menu->_gameTypeDD.Advance()) menu->OnGameTypeDDValueChanged();
+        });
+        index->onClick.AddListener(menu, [menu] { menu->_gameIndexesDD.Advance(); });
+        go->onClick.AddListener(menu, [menu] { menu->DebugByTypePlayGameBtnTapped(); });
+        byType->gameObject()->SetActive(false);
+        menu->_debugByTypePlayGameBtnCell = byType->gameObject();
+
+        RectTransform* byNumber = Area("DebugByNumber", c, {0.05f, 0.0f}, {0.95f, 0.05f});
+        Button* number = MakeButton(byNumber, "Number", "", {0, 0}, {0.62f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
+        Button* goNumber = MakeButton(byNumber, "Go", "Play", {0.66f, 0}, {1, 1}, Palette::Good(), Palette::OnAccent(), 32);
+        menu->_levelNumberDD.label = number->GetComponentInChildren<Text>();
+        number->onClick.AddListener(menu, [menu] { menu->_levelNumberDD.Advance(); });
+        goNumber->onClick.AddListener(menu, [menu] { menu->DebugByLevelNumberPlayGameBtnTapped(); });
+        byNumber->gameObject()->SetActive(false);
+        menu->_debugByLevelNumberPlayGameBtnCell = byNumber->gameObject();
+    }
+}
+
+// ---- GameScene ----
+
+template <class TListener, class TEvent, class F>
+void Listen(GameObject* owner, std::string_view key, F handler) {
+    auto* listener = owner->AddComponent<TListener>();
+    listener->SetEvent(Resources::Shared<TEvent>(key));
+    listener->response.AddListener(std::move(handler));
+}
+
+void BuildGameScene(Scene&) {
+    GameObject* cameraObject = GameObject::Create("Shell Camera");
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetMain(true);
+    camera->SetOrthographicSize(5);
+    camera->SetBackgroundColor(Palette::Background());
+    camera->SetDepth(-1);
+    cameraObject->AddComponent<AudioListener>();
+    auto* cameraController = cameraObject->AddComponent<Kestrova::BaseCameraController>();
+    cameraController->_gameCamera = camera;
+
+    ScreenFrame frame = BuildScreenFrame("Game", false);
+    RectTransform* c = frame.content;
+    auto* game = frame.canvasObject->AddComponent<Shell::GameSC>();
+    game->_blockTouches = frame.blockTouches;
+    game->_sceneFader = frame.fader;
+    game->_popupsController = frame.popups;
+    game->_canvas = frame.scaler;
+    game->_cameraController = cameraController;
+    game->_safeAreaContainer = frame.safeArea;
+    game->_externalLogicGameDatasContainer =
+        Shell::ExternalLogicGameDatasContainer::Load(Shell::ExternalLogicGameDatasContainer::c_defaultPath);
+    game->_logicGamePropertiesConfigData =
+        Resources::Shared<Shell::LogicGamePropertiesConfigData>("Configs/LogicGamePropertiesConfigData");
+    game->_logicGameRulesConfig = Resources::LoadConfig<Shell::LogicGameRulesConfig>("Configs/LogicGameRulesConfig");
+    game->_uIBtnTappedGameEvent = Resources::Shared<Kestrova::UIBtnTappedGameEvent>(Kestrova::kUIBtnTappedGameEventKey);
+
+    // Top toolbar: one row of buttons, then the task.
+    RectTransform* top = Area("TopToolbar", c, {0, 1}, {1, 1});
+    top->SetPivot({0.5f, 1});
+    top->SetSizeDelta({0, 300});
+    top->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
+    struct Tool {
+        const char* name;
+        const char* caption;
+        float x0, x1;
+        void (Shell::GameSC::*handler)();
+    };
+    const Tool tools[] = {
+        {"BackButton", "<", 0.0f, 0.14f, &Shell::GameSC::BackBtnTapped},
+        {"RestartButton", "R", 0.14f, 0.28f, &Shell::GameSC::RestartLevelBtnTapped},
+        {"HintButton", "!", 0.58f, 0.72f, &Shell::GameSC::HintBtnTapped},
+        {"QuestionButton", "?", 0.72f, 0.86f, &Shell::GameSC::QuestionBtnTapped},
+        {"PauseButton", "II", 0.86f, 1.0f, &Shell::GameSC::PauseBtnTapped},
+    };
+    for (const Tool& tool : tools) {
+        Button* b = MakeButton(top, tool.name, tool.caption, {tool.x0 + 0.012f, 0.58f}, {tool.x1 - 0.012f, 0.96f},
+                               Palette::AccentSoft(), Palette::Ink(), 52);
+        auto handler = tool.handler;
+        b->onClick.AddListener(game, [game, handler] { (game->*handler)(); });
+    }
+    game->_levelNameLabel = Label(top, "LevelLabel", T("kLevel"), 52, {0.29f, 0.58f}, {0.57f, 0.96f});
+
+    auto* data = frame.canvasObject->AddComponent<Shell::AdditionalDataController>();
+    auto* texts = frame.canvasObject->AddComponent<Shell::LogicGameTextController>();
+    texts->_additionalDataController = data;
+    texts->_logicGamesTextFormatterConfig =
+        Resources::LoadConfig<Shell::LogicGamesTextFormatterConfig>("Configs/LogicGamesTextFormatterConfig");
+    texts->_topTextLabel = Label(top, "Description", "", 40, {0.04f, 0.04f}, {0.96f, 0.54f});
+    texts->_topTextLabel->gameObject()->SetActive(false);
+    texts->_remainingTurnsTextLabel = Label(c, "Turns", "", 40, {0.3f, 0.8f}, {0.7f, 0.84f});
+    texts->_remainingTurnsTextLabel->gameObject()->SetActive(false);
+    game->_logicGameTextController = texts;
+
+    // Bottom toolbar: the players line and Skip above the banner's space.
+    RectTransform* bottom = Area("BottomToolbar", c, {0, 0}, {1, 0});
+    bottom->SetPivot({0.5f, 0});
+    bottom->SetSizeDelta({0, 400});
+    game->_bottomToolBar = bottom;
+    RectTransform* strip = Area("Strip", bottom, {0, 1}, {1, 1});
+    strip->SetPivot({0.5f, 1});
+    strip->SetSizeDelta({0, 170});
+    auto* players = frame.canvasObject->AddComponent<Shell::YouAreSmarterThenPlayersVC>();
+    players->_youAreSmarterThenPlayersConfig =
+        Resources::LoadConfig<Shell::YouAreSmarterThenPlayersConfig>("Configs/YouAreSmarterThenPlayersConfig");
+    players->label = Label(strip, "PlayersLine", "", 34, {0.03f, 0.1f}, {0.64f, 0.9f});
+    players->label->SetColor(Palette::InkSoft());
+    players->_localizedKey = "kSmarterThanPlayers";
+    players->_percentParameterToReplaceString = "#percent";
+    game->_youAreSmarterThenPlayersVC = players;
+    Button* skip = MakeButton(strip, "SkipButton", T("kSkip"), {0.67f, 0.15f}, {0.97f, 0.85f}, Palette::Accent(), Palette::OnAccent(), 44);
+    skip->onClick.AddListener(game, [game] { game->SkipLevelBtnTapped(); });
+    game->_skipLevelBtn = skip->gameObject();
+
+    GameObject* debugBar = Area("DebugToolbar", c, {0.1f, 0.86f}, {0.9f, 0.9f})->gameObject();
+    MakeButton(debugBar->transform(), "Prev", "<<", {0, 0}, {0.3f, 1})->onClick.AddListener(game, [game] { game->PrevLevelBtnTapped(); });
+    MakeButton(debugBar->transform(), "Win", "Win", {0.35f, 0}, {0.65f, 1})->onClick.AddListener(game, [game] { game->WinLevelBtnTapped(); });
+    MakeButton(debugBar->transform(), "Next", ">>", {0.7f, 0}, {1, 1})->onClick.AddListener(game, [game] { game->NextLevelBtnTapped(); });
+    debugBar->SetActive(false);
+    game->_debugToolbar = debugBar;
+
+    game->_pickedItemVisualController = frame.canvasObject->AddComponent<Shell::PickedItemVisualController>();
+
+    GameObject* listeners = GameObject::Create("GameEventListeners");
+    Ref<Shell::GameSC> gameRef(game);
+    Ref<Shell::AdditionalDataController> dataRef(data);
+    Ref<Shell::LogicGameTextController> textsRef(texts);
+    Listen<BoolGameEventListener, BoolGameEvent>(listeners, Kestrova::kGameCompleteEventKey, [gameRef](bool success) {
+        if (gameRef) gameRef->OnGameCompleted(success);
+    });
+    Listen<IntGameEventListener, IntGameEvent>(listeners, Kestrova::kDifferencesCountEventKey, [dataRef](int n) {
+        if (dataRef) dataRef->DifferencesCountOnChanged(n);
+    });
+    Listen<IntGameEventListener, IntGameEvent>(listeners, Kestrova::kSticksCountEventKey, [dataRef](int n) {
+        if (dataRef) dataRef->SticksCountOnChanged(n);
+    });
+    Listen<IntGameEventListener, IntGameEvent>(listeners, Kestrova::kSquaresCountEventKey, [dataRef](int n) {
+        if (dataRef) dataRef->SquaresCountOnChanged(n);
+    });
+    Listen<IntGameEventListener, IntGameEvent>(listeners, Kestrova::kRemainingTurnsEventKey, [dataRef, textsRef](int n) {
+        if (dataRef) dataRef->RemainingTurnsOnChanged(n);
+        if (textsRef) textsRef->UpdateRemainingTurnsTextView(n);
+    });
+    Listen<Kestrova::SticksGameTypeEventListener, Kestrova::SticksGameTypeEvent>(
+        listeners, Kestrova::kSticksGameTypeEventKey, [dataRef](Kestrova::SticksGameType type) {
+            if (dataRef) dataRef->SticksGameTypeReceived(type);
+        });
+}
+
+// ---- LevelCompleteScene ----
+
+void BuildLevelCompleteScene(Scene&) {
+    ScreenFrame frame = BuildScreenFrame("LevelComplete");
+    RectTransform* c = frame.content;
+    auto* screen = frame.canvasObject->AddComponent<Shell::LevelCompleteSC>();
+    screen->_blockTouches = frame.blockTouches;
+    screen->_sceneFader = frame.fader;
+    screen->_popupsController = frame.popups;
+    screen->_safeAreaPanel = frame.safeArea;
+    Label(c, "Title", T("kLevelCompleteTitle"), 80, {0.05f, 0.74f}, {0.95f, 0.86f});
+    screen->_levelNumCompleteLabel = Label(c, "LevelsDone", T("kLevelsDone"), 48, {0.05f, 0.66f}, {0.95f, 0.72f});
+    screen->_levelNumCompleteLabel->SetColor(Palette::InkSoft());
+    RectTransform* rank = Area("Rank", c, {0.1f, 0.44f}, {0.9f, 0.62f});
+    rank->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
+    screen->_rankNameLabel = Label(rank, "RankName", "", 52, {0.04f, 0.55f}, {0.96f, 0.95f});
+    RectTransform* track = Area("Track", rank, {0.08f, 0.2f}, {0.92f, 0.38f});
+    track->gameObject()->AddComponent<Image>()->SetColor(Palette::AccentSoft());
+    screen->_rankFill = Area("Fill", track, {0, 0}, {0, 1});
+    screen->_rankFill->gameObject()->AddComponent<Image>()->SetColor(Palette::Good());
+    screen->_rankPercentLabel = Label(track, "Percent", "", 36);
+    Button* doubleBtn = MakeButton(c, "DoubleButton", T("kDoubleReward"), {0.15f, 0.3f}, {0.85f, 0.38f}, Palette::AccentSoft(), Palette::Ink(), 48);
+    doubleBtn->onClick.AddListener(screen, [screen] { screen->DoubleTheAscendryBtnTapped(); });
+    screen->_doubleAscendryBtn = doubleBtn;
+    Button* continueBtn = MakeButton(c, "ContinueButton", T("kContinue"), {0.2f, 0.17f}, {0.8f, 0.27f}, Palette::Accent(), Palette::OnAccent(), 60);
+    continueBtn->onClick.AddListener(screen, [screen] { screen->ContinueBtnTapped(); });
+    screen->_continueBtn = continueBtn;
+}
+
+}  // namespace
+
+void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider) {
+    StartupAdsProvider() = std::move(provider);
+}
+
+void RegisterShellScreens() {
+    Templates::Register("Managers/Sounds", BuildSoundsManager);
+    Templates::Register("Managers/Localization", BuildLocalizationManager);
+    Templates::Register("Managers/Settings", BuildSettingsManager);
+    Templates::Register("Managers/GameData", BuildGameDataManager);
+    Templates::Register("Popups/ShellPolicy", BuildPolicyPopup);
+    Templates::Register("Popups/ShellAge", BuildAgePopup);
+    SceneManager::Register(kSplashSceneName, BuildSplashScene);
+    SceneManager::Register("MainMenuScene", BuildMainMenuScene);
+    SceneManager::Register("GameScene", BuildGameScene);
+    SceneManager::Register("LevelCompleteScene", BuildLevelCompleteScene);
+}
+
+}  // namespace app

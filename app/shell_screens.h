@@ -1,0 +1,21 @@
+#pragma once
+// The game's screens as scene builders: "SplashScene" (with the start-up manager and its
+// manager templates), "MainMenuScene", "GameScene" and "LevelCompleteScene", and the templates
+// of the start-up's policy and age popups.
+
+#include <memory>
+
+namespace Kestrova::Runtime::Managers::Ads {
+class IAdsProvider;
+}
+
+namespace app {
+
+inline constexpr const char* kSplashSceneName = "SplashScene";
+
+void RegisterShellScreens();
+
+// The advert back end the start-up starts; null (the default) starts the configured one.
+void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider);
+
+}  // namespace app

@@ -1,0 +1,220 @@
+#include "shell/screens/level_complete_sc.h"
+
+#include <algorithm>
+
+#include "core/events/device_events_manager.h"
+#include "engine/assets/resources.h"
+#include "engine/input/event_system.h"
+#include "engine/ui/ui.h"
+#include "shell/core/analytics_helper.h"
+#include "shell/core/app_config_helper.h"
+#include "shell/core/game_ads_manager.h"
+#include "shell/core/game_data_manager.h"
+#include "shell/core/notifications.h"
+#include "shell/core/settings_manager.h"
+#include "shell/core/startup_manager.h"
+#include "shell/screens/game_texts.h"
+
+namespace Shell {
+
+namespace {
+using engine::Format;
+using engine::Log;
+using PlacementType = AdPlacementsConfig::PlacementType;
+}  // namespace
+
+void LevelCompleteSC::Load(SceneParameters sceneParameters) {
+    s_sceneParameters = sceneParameters;
+    ScenesHelper::Open(ScenesHelper::SceneType::LevelCompleteScene, true);
+}
+
+void LevelCompleteSC::Start() { StartRoutine(StartSequence()); }
+
+void LevelCompleteSC::OnEnable() {
+    engine::Ref<LevelCompleteSC> self(this);
+    _backToken = Kestrova::DeviceEventsManager::HardwareBackBtnTappedEvent.Add([self] {
+        if (self) self->OnHardwareBackBtnTapped();
+    });
+}
+
+void LevelCompleteSC::OnDisable() { Kestrova::DeviceEventsManager::HardwareBackBtnTappedEvent.Remove(_backToken); }
+
+void LevelCompleteSC::OnHardwareBackBtnTapped() { Log::Info("LevelCompleteSC : OnHardwareBackBtnTapped"); }
+
+void LevelCompleteSC::SetBlockTouches(bool on) {
+    if (_blockTouches) _blockTouches->SetActive(on);
+}
+
+void LevelCompleteSC::SetButtonShown(engine::Button* button, bool shown) {
+    if (button) button->gameObject()->SetActive(shown);
+}
+
+engine::Routine LevelCompleteSC::StartSequence() {
+    SetBlockTouches(true);
+    co_await StartupManager::WaitForInstanceCreatedAndInitialized();
+    if (auto* settings = SettingsManager::Instance())
+        engine::EventSystem::Get().SetPixelDragThreshold(settings->GetAppConfigData().Common().DragBeginTreeshold());
+    InitializeSceneWithParameters();
+    SetupShowUpAnimation();
+}
+
+void LevelCompleteSC::InitializeSceneWithParameters() {
+    _sceneParameters = s_sceneParameters ? *s_sceneParameters : _debugSceneParameters;
+    s_sceneParameters.reset();
+    if (_levelNumCompleteLabel)
+        _levelNumCompleteLabel->SetText(
+            ReplaceAll(_levelNumCompleteLabel->text(), "#num", Format("{0}", _sceneParameters.totalLevelsComplete)));
+    auto* settings = SettingsManager::Instance();
+    auto* data = GameDataManager::Instance();
+    const int rankIndex = data ? data->playerData().rankIndex() : 0;
+    _hasNextRank = settings && settings->NextRankIsExist(rankIndex);
+    if (_hasNextRank) {
+        Log::Info("LevelCompleteSC : NextRankIsExist");
+        _barRankIndex = _sceneParameters.currentInProgressRankIndex;
+        _barFrom = _sceneParameters.fromPercents;
+        _barTo = _sceneParameters.toPercents;
+    } else {
+        Log::Info("LevelCompleteSC : SetCurrentRankToRankVCView");
+        _barRankIndex = rankIndex;
+        _barFrom = _barTo = 100;
+    }
+    ShowRankBar(_barRankIndex, _barFrom, _barFrom, {});
+}
+
+void LevelCompleteSC::ShowRankBar(int rankIndex, int from, int to, std::function<void()> done) {
+    RanksConfig::Rank rank;
+    if (auto* settings = SettingsManager::Instance()) settings->TryGetRankByIndex(rankIndex, rank);
+    if (_rankNameLabel) _rankNameLabel->SetText(rank.Name());
+    if (_rankPercentLabel) _rankPercentLabel->SetText(Format("{0}%", std::clamp(to, 0, 100)));
+    AnimateFill(_rankFill.get(), from, 0);
+    AnimateFill(_rankFill.get(), to, from == to ? 0 : _rankBarAnimationTime, std::move(done));
+}
+
+void LevelCompleteSC::SetupShowUpAnimation() {
+    bool showDouble = _hasNextRank && doubleAscendryBtnCanBeUsed();
+    bool showContinue = true;
+    if (_sceneParameters.toPercents >= 100) {
+        showDouble = false;
+        // The celebration brings Continue back.
+        if (_hasNextRank) showContinue = false;
+    }
+    SetButtonShown(_doubleAscendryBtn.get(), showDouble);
+    SetButtonShown(_continueBtn.get(), showContinue);
+    engine::Ref<LevelCompleteSC> self(this);
+    auto shown = [self] {
+        if (!self) return;
+        self->SetBlockTouches(false);
+        self->ShowRankBar(self->_barRankIndex, self->_barFrom, self->_barTo, [self] {
+            if (self) self->OnRankAnimationFinished();
+        });
+    };
+    if (_sceneFader)
+        _sceneFader->FadeIn(shown);
+    else
+        shown();
+}
+
+void LevelCompleteSC::OnRankAnimationFinished() {
+    if (_sceneParameters.toPercents < 100 || !_hasNextRank) return;
+    Log::Info("LevelCompleteSC : Show NewRankReceivingAC");
+    ++_celebrations;
+    SetButtonShown(_continueBtn.get(), true);
+    SetButtonShown(_doubleAscendryBtn.get(), doubleAscendryBtnCanBeUsed());
+}
+
+bool LevelCompleteSC::doubleAscendryBtnCanBeUsed() const {
+    return GameAdsManager::AdIsReadyForShow(AdType::Rewarded, PlacementType::RewardedX2);
+}
+
+void LevelCompleteSC::DoubleTheAscendryBtnTapped() {
+    Log::Info("LevelCompleteSC : DoubleTheAscendryBtnTapped");
+    engine::Ref<LevelCompleteSC> self(this);
+    GameAdsManager::TryShowRewarded(PlacementType::RewardedX2, [self](bool rewarded) {
+        if (self && rewarded) self->DoubleAscendry();
+    });
+}
+
+void LevelCompleteSC::DoubleAscendry() {
+    // One double reward per screen.
+    if (_doubled) return;
+    _doubled = true;
+    SetButtonShown(_doubleAscendryBtn.get(), false);
+    SetButtonShown(_continueBtn.get(), false);
+    auto* data = GameDataManager::Instance();
+    auto* settings = SettingsManager::Instance();
+    if (!data || !settings) {
+        SetButtonShown(_continueBtn.get(), true);
+        return;
+    }
+    data->IncreaseRankScore(1);
+    const int barRank = data->playerData().rankIndex() + 1;
+    int from = 0, to = 0;
+    data->TryGetCompletedPercentsInProgressRank(from, to);
+    const bool raised = data->TryIncreaseRank();
+    Log::Info(Format("LevelCompleteSC : DoubleAscendry fromPercents {0} toPercents {1}", from, to));
+    engine::Ref<LevelCompleteSC> self(this);
+    ShowRankBar(barRank, from, to, [self, raised] {
+        if (!self) return;
+        if (raised) {
+            Log::Info("LevelCompleteSC : Show NewRankReceivingAC");
+            ++self->_celebrations;
+        }
+        self->SetButtonShown(self->_continueBtn.get(), true);
+    });
+}
+
+void LevelCompleteSC::ContinueBtnTapped() {
+    Log::Info("LevelCompleteSC : ContinueBtnTapped");
+    LoadRandomLogicGameType();
+}
+
+void LevelCompleteSC::LoadRandomLogicGameType() {
+    Log::Info("LevelCompleteSC : LoadRandomLogicGameType");
+    // One Continue per screen: a second tap during the fade would load twice.
+    if (_continuing) return;
+    _continuing = true;
+    SetBlockTouches(true);
+    auto* data = GameDataManager::Instance();
+    LevelDataPtr next;
+    if (!data || !data->IsHaveNotCompletedLogicGames() || !data->TryGetNextToPlayLevelData(next) || !next) {
+        OnAllLevelsComplete();
+        return;
+    }
+    LoadLevelWithInterstitial(next);
+}
+
+void LevelCompleteSC::LoadLevelWithInterstitial(const LevelDataPtr& levelData) {
+    engine::Ref<LevelCompleteSC> self(this);
+    const bool interstitial = _sceneParameters.totalLevelsComplete >= AppConfigHelper::GetFirstLevelToShowInterstitial();
+    auto afterFade = [self, levelData, interstitial] {
+        if (!self) return;
+        if (!interstitial) {
+            self->LoadLevel(levelData);
+            return;
+        }
+        GameAdsManager::TryShowInterstitial(PlacementType::MainGameInterstitial, [self, levelData](bool) {
+            if (self) self->LoadLevel(levelData);
+        });
+    };
+    if (_sceneFader)
+        _sceneFader->FadeScene(afterFade);
+    else
+        afterFade();
+}
+
+void LevelCompleteSC::LoadLevel(const LevelDataPtr& levelData) {
+    GameSC::Load({levelData->logicGameType(), levelData->indexInTheListOfThisTypeOfGame()}, false);
+}
+
+void LevelCompleteSC::OnAllLevelsComplete() {
+    if (_safeAreaPanel) _safeAreaPanel->gameObject()->SetActive(false);
+    AnalyticsHelper::TryLogGameEndTimeInDays(false);
+    NotificationsService notifications(
+        std::make_shared<GameNotificationsManager>(),
+        engine::Resources::LoadConfig<NotificationsConfigData>(NotificationsConfigData::c_defaultPath));
+    notifications.Initialize();
+    notifications.CancelNotifications(NotificationsService::NotificationName::ComeBackToTheGame);
+    ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true);
+}
+
+}  // namespace Shell

@@ -1,0 +1,187 @@
+#pragma once
+// Drives the whole game in the test host by touches only: the splash with the policy and age
+// questions, the menu, the game screen with each Pollund kind's first level, the level-complete
+// screen. Solvers play a level through the game screen at the screen points of its pieces.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/scenes.h"
+#include "app/shell_screens.h"
+#include "core/ads/dummy_ads_provider.h"
+#include "engine/core/engine.h"
+#include "engine/input/touch_driver.h"
+#include "engine/testing/test_host.h"
+#include "engine/ui/ui.h"
+#include "pollund/core/board_data.h"
+#include "pollund/memory/memory_scene.h"
+#include "pollund/pipes/pipes_scene.h"
+#include "pollund/puzzle/puzzle_scene.h"
+#include "shell/core/game_data_manager.h"
+#include "shell/screens/game_sc.h"
+#include "shell/screens/level_complete_sc.h"
+#include "shell/screens/main_menu_sc.h"
+
+namespace app_flow {
+
+using engine::testing::TestHost;
+using Kestrova::LogicGameType;
+
+inline std::string ActiveScene() {
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    return s ? s->name() : std::string();
+}
+
+// The active object of that name, if any.
+inline engine::GameObject* Find(const std::string& name) { return engine::GameObject::Find(name); }
+
+template <class T>
+T* FindComponent() {
+    for (const auto& object : engine::Engine::Current().objects())
+        if (object && object->activeInHierarchy())
+            if (auto* c = object->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+// Taps the middle of the named UI object; false when it is not on screen.
+inline bool TapNamed(TestHost& host, const std::string& name) {
+    engine::GameObject* go = Find(name);
+    auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    if (!rect) return false;
+    engine::testing::Tap(host, engine::testing::CenterOf(rect));
+    return true;
+}
+
+inline engine::Vector2 ScreenOf(engine::Vector2 world) { return engine::testing::WorldToScreen({world.x, world.y, 0}); }
+inline engine::Vector2 ScreenOfCell(const Kestrova::Core::Coord& c) {
+    return ScreenOf({static_cast<float>(c.col), static_cast<float>(c.row)});
+}
+
+// A screen is ready for touches once its blocker is off.
+inline bool Ready(const char* blockerOwnerScene) {
+    if (ActiveScene() != blockerOwnerScene) return false;
+    engine::GameObject* blocker = Find("BlockTouches");
+    return blocker == nullptr;
+}
+
+class AppFlowFixture : public ::testing::Test {
+protected:
+    TestHost host{{.screen_width = 1080, .screen_height = 1920, .file_prefs = true}};
+
+    void SetUp() override { app::RegisterAll(); }
+    void TearDown() override { app::SetAdsProviderForStartup(nullptr); }
+
+    bool WaitReady(const char* scene, int frames = 900) {
+        return host.StepUntil([&] { return Ready(scene); }, frames);
+    }
+
+    // From the splash to an interactive menu, answering the policy and age questions when asked.
+    void StartToMenu(bool expectQuestions) {
+        host.LoadScene(app::kSplashSceneName);
+        if (expectQuestions) {
+            ASSERT_TRUE(host.StepUntil([] { return Find("AcceptButton") != nullptr; }, 600)) << "no policy question";
+            host.StepSeconds(0.6f);
+            ASSERT_TRUE(TapNamed(host, "AcceptButton"));
+            ASSERT_TRUE(host.StepUntil([] { return Find("AgePopup") != nullptr; }, 120)) << "no age question";
+            host.StepSeconds(0.6f);
+            for (const char* key : {"Digit3", "Digit0", "OK"}) {
+                ASSERT_TRUE(TapNamed(host, key)) << key;
+                host.Step(2);
+            }
+        }
+        ASSERT_TRUE(WaitReady("MainMenuScene", 1800)) << "menu not reached; at " << ActiveScene();
+    }
+
+    Shell::GameSC* WaitGame() {
+        Shell::GameSC* game = nullptr;
+        host.StepUntil(
+            [&] {
+                game = FindComponent<Shell::GameSC>();
+                return game && game->gameLoaded() && Ready("GameScene");
+            },
+            900);
+        return game && game->gameLoaded() ? game : nullptr;
+    }
+
+    static int RankScore() { return Shell::GameDataManager::Instance()->playerData().rankScore(); }
+
+    // ---- solvers: each plays the loaded first level by touches ----
+
+    void SolvePuzzle(Shell::GameSC* game) {
+        engine::Ref<Kestrova::PuzzleBoardController> board(Find("PuzzleGame")->GetComponent<Kestrova::PuzzleBoardController>());
+        engine::Ref<Shell::GameSC> screen(game);
+        for (size_t home = 0; board && screen && !screen->completed() && home < board->Tiles().size(); ++home) {
+            const auto& tile = board->Tiles()[home].data;
+            if (tile.ParentCell().Id() == static_cast<int>(home)) continue;
+            const auto from = tile.ParentCell().Coords();
+            const auto to = board->BoardData().Cells()[home].Coords();
+            engine::testing::Tap(host, ScreenOfCell(to));
+            engine::testing::Tap(host, ScreenOfCell(from));
+            host.StepSeconds(0.5f);
+        }
+        // A board the shuffle left solved is judged on the first touch.
+        if (screen && !screen->completed()) engine::testing::Tap(host, ScreenOfCell({0, 0}));
+    }
+
+    void SolveMemory(Shell::GameSC* game) {
+        engine::Ref<Kestrova::MemoryBoardController> board(Find("MemoryGame")->GetComponent<Kestrova::MemoryBoardController>());
+        engine::Ref<Shell::GameSC> screen(game);
+        host.StepSeconds(Find("MemoryGame")->GetComponent<Kestrova::MemorySceneController>()->StartUpShowUpDuration() + 0.3f);
+        for (int group = 0; board && screen && !screen->completed() && group < 64; ++group) {
+            std::vector<engine::Vector3> cards;
+            for (auto* t : board->Tiles())
+                if (t->PairId() == group) cards.push_back(t->transform()->position());
+            for (const auto& p : cards) engine::testing::Tap(host, ScreenOf({p.x, p.y}));
+            host.StepSeconds(0.5f);
+        }
+    }
+
+    void SolvePipes(Shell::GameSC* game) {
+        auto tutorial = game->adapter()->GetTutorialParameters<Kestrova::PipesTutorialParameters>();
+        ASSERT_TRUE(tutorial);
+        engine::Ref<Shell::GameSC> screen(game);
+        for (int i = 0; i < 5 && screen && !screen->completed(); ++i) {
+            engine::testing::Tap(host, ScreenOf(tutorial->PipePosition()));
+            host.StepSeconds(0.4f);
+        }
+    }
+
+    void SolveLasers(Shell::GameSC* game) {
+        auto tutorial = game->adapter()->GetTutorialParameters<Kestrova::LaserTutorialParameters>();
+        ASSERT_TRUE(tutorial);
+        engine::testing::Drag(host, ScreenOf(tutorial->FirstObstaclePosition()), ScreenOf(tutorial->WinningObstaclePosition()));
+    }
+
+    void SolveRopes(Shell::GameSC* game) {
+        auto tutorial = game->adapter()->GetTutorialParameters<Kestrova::RopesTutorialParameters>();
+        ASSERT_TRUE(tutorial);
+        const engine::Vector2 points[] = {tutorial->FirstDotPosition(), tutorial->SecondDotPosition(),
+                                          tutorial->ThirdDotPosition(), tutorial->FourthDotPosition()};
+        engine::testing::Press(host, ScreenOf(points[0]));
+        for (int i = 1; i < 4; ++i) {
+            const engine::Vector2 from = ScreenOf(points[i - 1]), to = ScreenOf(points[i]);
+            for (int step = 1; step <= 6; ++step) {
+                const float t = static_cast<float>(step) / 6.0f;
+                engine::testing::MoveTo(host, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            }
+        }
+        engine::testing::Release(host);
+    }
+
+    void Solve(Shell::GameSC* game) {
+        engine::Ref<Shell::GameSC> screen(game);
+        switch (game->levelData()->logicGameType()) {
+            case LogicGameType::Puzzle: SolvePuzzle(game); break;
+            case LogicGameType::Memory: SolveMemory(game); break;
+            case LogicGameType::Pipes: SolvePipes(game); break;
+            case LogicGameType::Lasers: SolveLasers(game); break;
+            case LogicGameType::Ropes: SolveRopes(game); break;
+            default: FAIL() << "no solver";
+        }
+        host.StepUntil([&] { return !screen || screen->completed(); }, 120);
+    }
+};
+
+}  // namespace app_flow

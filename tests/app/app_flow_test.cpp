@@ -1,0 +1,56 @@
+// The game end to end, by injected touches only.
+
+#include "app_flow_support.h"
+
+namespace {
+
+using namespace app_flow;
+
+class EndToEnd : public AppFlowFixture, public ::testing::WithParamInterface<bool> {};
+
+// Fresh install → questions → menu → each kind's first level through the game screen, one rank
+// point each, Continue between them; then a restart where Play opens the first unsolved level.
+TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
+    const bool advertsFail = GetParam();
+    if (advertsFail) app::SetAdsProviderForStartup(std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>());
+    StartToMenu(true);
+    ASSERT_TRUE(TapNamed(host, "PlayButton"));
+
+    const LogicGameType kinds[] = {LogicGameType::Puzzle, LogicGameType::Memory, LogicGameType::Pipes,
+                                   LogicGameType::Lasers, LogicGameType::Ropes};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Shell::GameSC* game = WaitGame();
+        ASSERT_TRUE(game) << "game screen not ready at " << ActiveScene();
+        ASSERT_EQ(game->levelData()->logicGameType(), kinds[i]);
+        ASSERT_EQ(game->levelData()->indexInTheListOfThisTypeOfGame(), 0);
+        engine::Ref<Shell::GameSC> screen(game);
+        Solve(game);
+        ASSERT_TRUE(!screen || screen->completed()) << "not solved";
+        ASSERT_TRUE(WaitReady("LevelCompleteScene")) << "at " << ActiveScene();
+        EXPECT_EQ(RankScore(), i + 1) << "one point per level";
+        EXPECT_EQ(FindComponent<Shell::LevelCompleteSC>()->sceneParameters().totalLevelsComplete, i + 1);
+        ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
+        ASSERT_TRUE(TapNamed(host, "ContinueButton"));
+    }
+    // Continue after the fifth level loads the sixth: the picture puzzle's second level.
+    Shell::GameSC* next = WaitGame();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->levelData()->logicGameType(), LogicGameType::Puzzle);
+    EXPECT_EQ(next->levelData()->indexInTheListOfThisTypeOfGame(), 1);
+
+    host.Restart();
+    app::RegisterAll();
+    StartToMenu(false);
+    EXPECT_EQ(RankScore(), 5);
+    ASSERT_TRUE(TapNamed(host, "PlayButton"));
+    Shell::GameSC* resumed = WaitGame();
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->levelData()->logicGameType(), LogicGameType::Puzzle);
+    EXPECT_EQ(resumed->levelData()->indexInTheListOfThisTypeOfGame(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adverts, EndToEnd, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "EveryAdvertFails" : "StandInAdverts"; });
+
+}  // namespace
