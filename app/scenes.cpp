@@ -9,6 +9,7 @@
 #include "app/pollund_puzzle_scene.h"
 #include "app/pollund_ropes_scene.h"
 #include "app/shell_screens.h"
+#include "app/quendle_scene_parts.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void RegisterAll() {
     RegisterPollundRopesScene();
     RegisterPollundLaserScene();
     RegisterShellScreens();
+    quendle::RegisterQuendleFramework();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

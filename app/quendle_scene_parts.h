@@ -1,0 +1,48 @@
+#pragma once
+// What every Quendle kind's scene ("Game" + type string) is made of besides its own controller:
+// the game camera with the layout calculator and the pointer raycaster, the panel set standing for
+// the shell's toolbars, the scene bridge on the shared channels, and the family's start-up manager
+// with its manager templates. Also the registration of the family's templates and of the eleven
+// kinds' loader and data-getter assets.
+//
+//   void BuildGameWeights(engine::Scene&) {
+//       app::quendle::SceneBase base = app::quendle::BuildSceneBase("Weights Camera");
+//       engine::GameObject* game = app::quendle::CreateControllerObject("WeightsGame");
+//       auto* controller = game->AddComponent<WeightsController>();
+//       ...set the controller's editor-set fields, using base.calculator...
+//   }
+//   engine::SceneManager::Register("GameWeights", BuildGameWeights);
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "quendle/framework/game_scene_controller.h"
+#include "quendle/framework/screen_metrics.h"
+
+namespace app::quendle {
+
+inline constexpr const char* kPanelSetTemplate = "QuendlePanelSet";
+inline constexpr const char* kPanelRowTemplate = "QuendlePanelRow";
+inline constexpr const char* kCoroutinerTemplate = "QuendleCoroutiner";
+inline constexpr const char* kAudioManagerTemplate = "QuendleAudioManager";
+inline constexpr const char* kAudioBtnSubscriberTemplate = "QuendleAudioBtnSubscriber";
+// Folder of the loader and data-getter assets, one pair per kind: <Type>Loader, <Type>DataGetter.
+inline constexpr const char* kKindAssetsFolder = "Quendle";
+
+struct SceneBase {
+    engine::Camera* camera = nullptr;
+    GameScripts::CameraCalculator* calculator = nullptr;
+    GameScripts::CanvasLoader* canvasLoader = nullptr;
+    GameScripts::GameSceneController* bridge = nullptr;
+};
+
+// The shared parts, created in the scene being built. The camera starts at orthographic size 5,
+// ten units in front of the origin.
+SceneBase BuildSceneBase(const char* cameraName, engine::Color background = {0.12f, 0.14f, 0.2f, 1});
+// An object for the kind's controller: inactive until the bridge has set the controller up.
+engine::GameObject* CreateControllerObject(const char* name);
+
+// Registers the templates above and, for every kind, "<Type>Loader" and "<Type>DataGetter" from
+// the assets in kKindAssetsFolder, so a registry entry can name them.
+void RegisterQuendleFramework();
+
+}  // namespace app::quendle
