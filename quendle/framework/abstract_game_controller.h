@@ -77,6 +77,7 @@ public:
     // or as the only scene at once. An unregistered scene is logged and nothing loads.
     static bool LoadScene(SceneParameters sceneParameters, bool loadAsync);
     static const std::optional<SceneParameters>& StoredSceneParameters() { return s_sceneParameters; }
+    static void ClearStoredSceneParameters() { s_sceneParameters.reset(); }
 
     // Takes the stored record (else _debugSceneParameters) and clears the slot, keeps the bridge,
     // sizes the panels from the shell's offsets, initialises the calculator and calls back.

@@ -150,17 +150,22 @@ bool SceneLoader::SetStaticValues(GameType gameType, int levelNumber) {
 bool SceneLoader::LoadLevel(std::shared_ptr<Kestrova::CommonInputLogicGameData> inputLogicGameData, GameType gameType,
                             bool loadSceneAsync, Kestrova::LoadingFinishCallback callback) {
     LevelRotationManager::Initialize();
+    auto refuse = [&callback] {
+        if (callback) callback(nullptr);
+        return false;
+    };
     if (!inputLogicGameData || inputLogicGameData->Index() < 0) {
         engine::Log::Error(engine::Format("[Quendle] SceneLoader : Level index {0} of {1} is not a level; nothing loads",
                                           inputLogicGameData ? inputLogicGameData->Index() : -1, ToText(gameType)));
-        return false;
+        return refuse();
     }
-    if (!SetStaticValues(gameType, inputLogicGameData->Index() + 1)) return false;
+    if (!SetStaticValues(gameType, inputLogicGameData->Index() + 1)) return refuse();
     Abstractions::AbstractGameController::SceneParameters parameters;
     parameters.sceneLoadedName = s_sceneName;
     parameters.inputLogicGameData = std::move(inputLogicGameData);
-    parameters.loadFinishCallback = std::move(callback);
-    return Abstractions::AbstractGameController::LoadScene(std::move(parameters), loadSceneAsync);
+    parameters.loadFinishCallback = callback;
+    if (!Abstractions::AbstractGameController::LoadScene(std::move(parameters), loadSceneAsync)) return refuse();
+    return true;
 }
 
 bool SceneLoader::LoadLevel(GameType gameType, int levelNumber) {
@@ -194,6 +199,7 @@ void LogicGameSceneLoader::LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLo
                                          Kestrova::LoadingFinishCallback callback) {
     if (!_valid) {
         engine::Log::Error("[Quendle] LogicGameSceneLoader : The loader asset did not read; nothing loads");
+        if (callback) callback(nullptr);
         return;
     }
     SceneLoader::LoadLevel(std::move(inputLogicGameData), _logicGameType, true, std::move(callback));

@@ -7,8 +7,9 @@
 //            type string and the random flag, and the scene "Game" + type string loads additively
 //         -> the scene's GameSceneController sets the kind's controller up (game_scene_controller.h)
 //
-// A kind outside GameType, a missing or short rotation asset or an entry without a type string
-// is refused with an error line, and nothing loads.
+// A kind outside GameType, a negative index, a missing or short rotation asset, an entry without a
+// type string or an unregistered scene is refused with an error line: nothing loads and the
+// shell's callback gets an empty adapter at once.
 
 #include <memory>
 #include <string>
@@ -146,7 +147,8 @@ private:
 class SceneLoader : public engine::Component, public Kestrova::IOffsetContainer {
 public:
     // Routes the shell's 0-based index as level number index + 1 and loads "Game" + type string
-    // (additively when loadSceneAsync). False, with nothing loaded, when the routing is refused.
+    // (additively when loadSceneAsync). When the routing is refused nothing loads, the callback
+    // gets an empty adapter inside the call, and the answer is false.
     static bool LoadLevel(std::shared_ptr<Kestrova::CommonInputLogicGameData> inputLogicGameData, GameType gameType,
                           bool loadSceneAsync, Kestrova::LoadingFinishCallback callback);
     // Development road: the 1-based level number, offsets from the registered component, the scene

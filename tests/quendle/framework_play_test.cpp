@@ -36,6 +36,7 @@ protected:
         LevelTracker::Reset();
         LevelRotationManager::Reset();
         LevelRotationManager::SetAssetForTests(TestRotation());
+        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
         RegisterTestKind();
         assets.WriteLevel(1, R"({"levelType": "QuendleTestKind", "amountOfPlaces": 3, "slots": 2, "turns": 5})");
     }
