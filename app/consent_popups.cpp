@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_parts.h"
 #include "core/consent/age_popup_vc.h"
 #include "core/consent/policy_and_age_popup.h"
 #include "core/consent/privacy_policy_popup_vc.h"
 #include "core/consent/text_link.h"
-#include "core/popups/popup_animators.h"
-#include "core/ui/pointer_event_trigger.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 
@@ -16,61 +15,9 @@ namespace app {
 
 using namespace engine;
 using namespace Kestrova::Runtime::Services;
+using namespace app::ui;
 
 namespace {
-
-const Color kBodyColor{0.97f, 0.97f, 0.99f, 1};
-const Color kKeyColor{0.86f, 0.89f, 0.95f, 1};
-const Color kOkColor{0.27f, 0.62f, 0.35f, 1};
-const Color kInkColor{0.15f, 0.17f, 0.22f, 1};
-
-// A rect spanning a share of its parent: anchors from `min` to `max`, no offsets.
-RectTransform* Area(const std::string& name, Transform* parent, Vector2 min, Vector2 max) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchorMin(min);
-    rt->SetAnchorMax(max);
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    return rt;
-}
-
-Text* Label(Transform* parent, const std::string& name, const std::string& text, int size,
-            Vector2 min = {0, 0}, Vector2 max = {1, 1}) {
-    auto* label = Area(name, parent, min, max)->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetColor(kInkColor);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption,
-                   Vector2 min, Vector2 max, Color color = kKeyColor) {
-    RectTransform* rt = Area(name, parent, min, max);
-    rt->gameObject()->AddComponent<Image>()->SetColor(color);
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    Label(rt, "Caption", caption, 44);
-    return button;
-}
-
-// The root with its canvas group, a dimmed background that takes taps, and the scaling body.
-template <class TPopup>
-TPopup* MakePopup(const std::string& name, Transform* parent, Vector2 bodyMin, Vector2 bodyMax,
-                  RectTransform*& body) {
-    RectTransform* root = Area(name, parent, {0, 0}, {1, 1});
-    root->gameObject()->AddComponent<CanvasGroup>();
-    auto* popup = root->gameObject()->AddComponent<TPopup>();
-    auto* bg = Area("Background", root, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>();
-    bg->SetColor({0, 0, 0, 0.6f});
-    bg->gameObject()->AddComponent<Kestrova::PointerEventTrigger>();
-    popup->popupBg = bg;
-    body = Area("Body", root, bodyMin, bodyMax);
-    body->gameObject()->AddComponent<Image>()->SetColor(kBodyColor);
-    root->gameObject()->AddComponent<Kestrova::PopupScaleAnimator>()->popupBody = body;
-    return popup;
-}
 
 struct Keypad {
     Text* label = nullptr;
@@ -102,7 +49,7 @@ Keypad MakeKeypad(RectTransform* area) {
     cell(3, 1, min, max);
     pad.digits[0] = MakeButton(area, "Digit0", "0", min, max);
     cell(3, 2, min, max);
-    pad.ok = MakeButton(area, "OK", "OK", min, max, kOkColor);
+    pad.ok = MakeButton(area, "OK", "OK", min, max, Palette::Good());
     return pad;
 }
 
@@ -132,7 +79,7 @@ GameObject* BuildPrivacyPolicyPopup(Transform* parent) {
     popup->termsButton =
         MakeButton(body, "TermsButton", "Terms of Use", {0.51f, 0.32f}, {0.94f, 0.5f});
     popup->acceptButton =
-        MakeButton(body, "AcceptButton", "Accept", {0.25f, 0.06f}, {0.75f, 0.26f}, kOkColor);
+        MakeButton(body, "AcceptButton", "Accept", {0.25f, 0.06f}, {0.75f, 0.26f}, Palette::Good());
     return popup->gameObject();
 }
 

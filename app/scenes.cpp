@@ -8,6 +8,7 @@
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
 #include "app/pollund_ropes_scene.h"
+#include "app/shell_popups.h"
 #include "app/shell_screens.h"
 #include "app/quendle_scene_parts.h"
 #include "engine/core/engine.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterDemoScene();
     RegisterContractScenes();
     RegisterConsentPopups();
+    RegisterShellPopups();
     RegisterPollundPuzzleScene();
     RegisterPollundMemoryScene();
     RegisterPollundPipesScene();

@@ -1,7 +1,12 @@
 #include "app/ui_parts.h"
 
 #include "core/events/device_events_manager.h"
+#include "core/popups/base_popup_vc.h"
+#include "core/popups/popup_animators.h"
+#include "core/ui/pointer_event_trigger.h"
 #include "core/ui/safe_area.h"
+#include "shell/ui/line_progress_vc.h"
+#include "shell/ui/switch_control.h"
 
 namespace app::ui {
 
@@ -35,6 +40,100 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
     auto* button = rt->gameObject()->AddComponent<Button>();
     Label(rt, "Caption", caption, size)->SetColor(ink);
     return button;
+}
+
+SpritePtr RoundedSprite() {
+    static SpritePtr sprite;
+    static TexturePtr texture;
+    SpritePtr whole = LoadSprite("Popups/popup_panel");
+    if (!whole) return nullptr;
+    if (!sprite || texture != whole->texture) {
+        texture = whole->texture;
+        sprite = Sprite::Create(whole->texture, whole->rect, {0.5f, 0.5f}, 100, {40, 40, 40, 40});
+    }
+    return sprite;
+}
+
+Button* Round(Button* button) {
+    if (auto* image = button->gameObject()->GetComponent<Image>()) {
+        image->SetSprite(RoundedSprite());
+        image->SetType(Image::Type::Sliced);
+    }
+    return button;
+}
+
+Component* MakePopupFrame(Component* (*addPopup)(GameObject*), const std::string& name, Transform* parent,
+                          Vector2 bodyMin, Vector2 bodyMax, RectTransform*& body) {
+    RectTransform* root = Area(name, parent, {0, 0}, {1, 1});
+    root->gameObject()->AddComponent<CanvasGroup>();
+    auto* popup = static_cast<Kestrova::BasePopupVC*>(addPopup(root->gameObject()));
+    auto* bg = Area("Background", root, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>();
+    bg->SetColor({0, 0, 0, 0.6f});
+    bg->gameObject()->AddComponent<Kestrova::PointerEventTrigger>();
+    popup->popupBg = bg;
+    body = Area("Body", root, bodyMin, bodyMax);
+    auto* panel = body->gameObject()->AddComponent<Image>();
+    panel->SetSprite(RoundedSprite());
+    panel->SetType(Image::Type::Sliced);
+    panel->SetColor(Palette::Panel());
+    root->gameObject()->AddComponent<Kestrova::PopupScaleAnimator>()->popupBody = body;
+    return popup;
+}
+
+Shell::SwitchControl* MakeSwitch(Transform* parent, const std::string& name, Vector2 anchor, Vector2 offset) {
+    constexpr Vector2 kSize{170, 90};
+    constexpr float kKnob = 74;
+    RectTransform* rt = Area(name, parent, anchor, anchor);
+    rt->SetSizeDelta(kSize);
+    rt->SetAnchoredPosition(offset);
+    rt->gameObject()->AddComponent<Image>()->SetSprite(LoadSprite("UI/pill"));
+    rt->gameObject()->AddComponent<Button>()->SetTransition(Selectable::Transition::None);
+    auto* control = rt->gameObject()->AddComponent<Shell::SwitchControl>();
+    RectTransform* knob = Area("Knob", rt, {0.5f, 0.5f}, {0.5f, 0.5f});
+    knob->SetSizeDelta({kKnob, kKnob});
+    auto* knobImage = knob->gameObject()->AddComponent<Image>();
+    knobImage->SetSprite(LoadSprite("UI/circle"));
+    knobImage->SetRaycastTarget(false);
+    control->_knob = knob;
+    control->_bgDefault = rt;
+    control->_posOnX = (kSize.x - kSize.y) / 2;
+    control->_posOffX = -(kSize.x - kSize.y) / 2;
+    control->_colorOn = Palette::Accent();
+    control->_colorOff = {0.78f, 0.79f, 0.82f, 1};
+    return control;
+}
+
+Shell::LineProgressVC* MakeLineProgress(Transform* parent, const std::string& name, Vector2 min, Vector2 max,
+                                        Color fillColor) {
+    RectTransform* rt = Area(name, parent, min, max);
+    auto* track = rt->gameObject()->AddComponent<Image>();
+    track->SetSprite(LoadSprite("UI/pill"));
+    track->SetColor({0.86f, 0.87f, 0.9f, 1});
+    track->SetRaycastTarget(false);
+    RectTransform* maskArea = Area("Mask", rt, {0, 0}, {1, 1});
+    auto* mask = maskArea->gameObject()->AddComponent<RectMask2D>();
+    auto* fill = Area("Fill", maskArea, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>();
+    fill->SetSprite(LoadSprite("UI/pill"));
+    fill->SetColor(fillColor);
+    fill->SetRaycastTarget(false);
+    RectTransform* marker = Area("Marker", maskArea, {1, 0}, {1, 1});
+    marker->SetSizeDelta({12, 0});
+    marker->SetPivot({1, 0.5f});
+    auto* markerImage = marker->gameObject()->AddComponent<Image>();
+    markerImage->SetColor({1, 1, 1, 0.7f});
+    markerImage->SetRaycastTarget(false);
+    auto* progress = rt->gameObject()->AddComponent<Shell::LineProgressVC>();
+    progress->rectMask2D = mask;
+    progress->_rectTransform = maskArea;
+    progress->_marker = marker;
+    Text* percents = Label(rt, "Percents", "0%", 40, {0, -1.6f}, {1, -0.2f});
+    percents->SetColor(Palette::InkSoft());
+    progress->_percentsLabel = percents;
+    progress->_currentNumberLabel = Label(rt, "Current", "0", 40, {0, -1.6f}, {0.48f, -0.2f});
+    progress->_currentNumberLabel->SetAlignment(TextAnchor::MiddleRight);
+    progress->_totalNumberLabel = Label(rt, "Total", "0", 40, {0.52f, -1.6f}, {1, -0.2f});
+    progress->_totalNumberLabel->SetAlignment(TextAnchor::MiddleLeft);
+    return progress;
 }
 
 ScreenFrame BuildScreenFrame(const std::string& name, bool withBackground) {

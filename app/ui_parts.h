@@ -10,6 +10,11 @@
 #include "engine/ui/ui.h"
 #include "shell/core/scenes_helper.h"
 
+namespace Shell {
+class LineProgressVC;
+class SwitchControl;
+}  // namespace Shell
+
 namespace app::ui {
 
 // The one colour theme of the screens.
@@ -32,6 +37,32 @@ engine::Text* Label(engine::Transform* parent, const std::string& name, const st
 engine::Button* MakeButton(engine::Transform* parent, const std::string& name, const std::string& caption,
                            engine::Vector2 min, engine::Vector2 max, engine::Color color = Palette::AccentSoft(),
                            engine::Color ink = Palette::Ink(), int size = 44);
+
+// A rounded, nine-sliced white picture to tint; `Round` puts it on a button's picture.
+engine::SpritePtr RoundedSprite();
+engine::Button* Round(engine::Button* button);
+
+// A popup's root with its canvas group, the dimmed background that takes taps, a rounded body
+// and the scale animator. Returns the root's popup component.
+engine::Component* MakePopupFrame(engine::Component* (*addPopup)(engine::GameObject*), const std::string& name,
+                                  engine::Transform* parent, engine::Vector2 bodyMin, engine::Vector2 bodyMax,
+                                  engine::RectTransform*& body);
+template <class TPopup>
+TPopup* MakePopup(const std::string& name, engine::Transform* parent, engine::Vector2 bodyMin,
+                  engine::Vector2 bodyMax, engine::RectTransform*& body) {
+    auto add = [](engine::GameObject* go) -> engine::Component* { return go->AddComponent<TPopup>(); };
+    return static_cast<TPopup*>(MakePopupFrame(add, name, parent, bodyMin, bodyMax, body));
+}
+
+// An on/off switch of a fixed size centred at `anchor` of its parent (shifted by `offset`): a
+// pill that changes colour and a knob that slides.
+Shell::SwitchControl* MakeSwitch(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                                 engine::Vector2 offset = {0, 0});
+
+// A progress bar filling `min`..`max` of its parent: a track, a fill revealed by a RectMask2D,
+// a marker riding the fill's edge and a percent label under the bar. The caller calls Setup.
+Shell::LineProgressVC* MakeLineProgress(engine::Transform* parent, const std::string& name, engine::Vector2 min,
+                                        engine::Vector2 max, engine::Color fillColor = Palette::Accent());
 
 // What every screen's builder starts from.
 struct ScreenFrame {

@@ -103,6 +103,11 @@ void PopupsController::RemoveHidingPopup(BasePopupVC* popup) {
     Erase(hidingPopups_, popup);
 }
 
+void PopupsController::OnPopupWillHide(BasePopupVC* popup) {
+    if (Contains(currentPopups_, popup) && !Contains(hidingPopups_, popup)) hidingPopups_.emplace_back(popup);
+    RemovePopup(popup);
+}
+
 void PopupsController::OnEnable() {
     willHideToken_ =
         BasePopupVC::PopupWillHideEvent.Add([this](BasePopupVC* p) { OnPopupWillHide(p); });

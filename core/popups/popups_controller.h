@@ -6,8 +6,8 @@
 //   controller->commonPopups.push_back(PopupTemplate::Of<MessagePopupVC>("Popups/Message"));
 //   auto* popup = controller->Create<MessagePopupVC>();
 //
-// A popup leaves the open list when its hide starts (every controller hears it) and the hiding
-// list when its hide has ended.
+// A popup leaves the open list when its hide starts (every controller hears it) and then counts
+// as hiding, however its hide was started, until the hide has ended.
 
 #include <string>
 #include <type_traits>
@@ -77,7 +77,7 @@ class PopupsController : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    void OnPopupWillHide(BasePopupVC* popup) { RemovePopup(popup); }
+    void OnPopupWillHide(BasePopupVC* popup);
     void OnPopupDidHide(BasePopupVC* popup) { RemoveHidingPopup(popup); }
     void OnHardwareBackBtnTapped();
 

@@ -229,13 +229,17 @@ TEST_F(PopupsTest, HideWhileHidingIsIgnored) {
     EXPECT_FALSE(controller->HasActivePopup());
 }
 
-TEST_F(PopupsTest, HideAllEmptiesTheOpenListAtOnceButNotTheHidingList) {
+TEST_F(PopupsTest, PopupsHiddenAnyWayStayActiveUntilTheirHideEnds) {
     Open();
     Open();
+    Open()->Hide();  // by itself, as a background tap or a button does
+    EXPECT_TRUE(controller->HasActivePopup());
     controller->HideAllPopups();
     EXPECT_FALSE(controller->HasOpenedPopup());
-    EXPECT_FALSE(controller->HasHidingPopup());  // only HidePopup adds to it
+    EXPECT_TRUE(controller->HasHidingPopup());
+    EXPECT_TRUE(controller->HasActivePopup());
     host.StepSeconds(0.3f);
+    EXPECT_FALSE(controller->HasActivePopup());
     EXPECT_EQ(canvas->transform()->childCount(), 0);
 }
 

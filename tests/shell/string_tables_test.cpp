@@ -25,6 +25,13 @@ std::set<std::string> UsedKeys() {
                                   "kLevelsCompleted", "kPrivacyPolicyTitle", "kPrivacyPolicyText", "kAccept",
                                   "kPrivacyPolicy", "kTermsOfUse", "kLoading", "kLanguage", "kThemeDefault",
                                   "kThemeDark"};
+    // The shell's popups.
+    for (const char* key : {"kYes", "kNo", "kDidYouLikeGame", "kWantToResetYourProgress", "kWantToGoToNextLevel",
+                            "kSignInPopupMessage", "kSignIn", "kError", "kNoInternetMessage", "kOops",
+                            "kSkipLevelError", "kMessage", "kWatchTheAd", "kPause", "kSounds", "kMusic",
+                            "kVibration", "kMainMenu", "kContinue", "kRules", "kAllLevelsCompleteTitle",
+                            "kAllLevelsCompleteMessage", "kWriteUs"})
+        keys.insert(key);
     nlohmann::json ranks = ReadAsset("Ranks/RanksConfig.json");
     for (const auto& rank : ranks["ranksList"]) keys.insert("kRankId" + std::to_string(rank["id"].get<int>()));
     nlohmann::json notifications = ReadAsset("Configs/NotificationsConfigData.json");

@@ -1,0 +1,180 @@
+#include "app/shell_popups.h"
+
+#include "app/ui_parts.h"
+#include "core/popups/popups_controller.h"
+#include "shell/core/localization_manager.h"
+#include "shell/ui/all_levels_complete_popup_vc.h"
+#include "shell/ui/info_popup_vc.h"
+#include "shell/ui/logic_game_rules_popup_vc.h"
+#include "shell/ui/message_popup_vc.h"
+#include "shell/ui/pause_popup_vc.h"
+
+namespace app {
+
+using namespace engine;
+using Shell::LocalizedText;
+using namespace app::ui;
+
+namespace {
+
+// A button that only closes its popup.
+void CloseOnClick(Button* button, Kestrova::BasePopupVC* popup) {
+    button->onClick.AddListener(popup, [popup] { popup->Hide(); });
+}
+
+GameObject* BuildMessagePopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup = MakePopup<Shell::MessagePopupVC>("MessagePopup", parent, {0.08f, 0.32f}, {0.92f, 0.68f}, body);
+    RectTransform* cube = Area("Cube", body, {0.5f, 1}, {0.5f, 1});
+    cube->SetSizeDelta({200, 200});
+    cube->SetAnchoredPosition({0, -130});
+    cube->gameObject()->AddComponent<Image>()->SetSprite(LoadSprite("UI/cube"));
+    popup->_cubeImg = cube->gameObject();
+    popup->_messageLabel = Label(body, "Message", "", 52, {0.07f, 0.3f}, {0.93f, 0.66f});
+    Button* yes = Round(MakeButton(body, "YesButton", LocalizedText::T("kYes"), {0.53f, 0.07f}, {0.93f, 0.25f},
+                             Palette::Accent(), Palette::OnAccent()));
+    popup->_yesBtnText = yes->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
+    yes->onClick.AddListener(popup, [popup] { popup->YesBtnTapped(); });
+    Button* no = Round(MakeButton(body, "NoButton", LocalizedText::T("kNo"), {0.07f, 0.07f}, {0.47f, 0.25f}));
+    CloseOnClick(no, popup);
+    popup->_noBtn = no->gameObject();
+    return popup->gameObject();
+}
+
+GameObject* BuildInfoPopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup = MakePopup<Shell::InfoPopupVC>("InfoPopup", parent, {0.08f, 0.34f}, {0.92f, 0.66f}, body);
+    popup->_titleLabel = Label(body, "Title", "", 60, {0.05f, 0.78f}, {0.95f, 0.95f});
+    popup->_messageLabel = Label(body, "Message", "", 46, {0.07f, 0.34f}, {0.93f, 0.76f});
+    popup->_messageLabel->SetColor(Palette::InkSoft());
+    Button* plain = Round(MakeButton(body, "DefaultButton", LocalizedText::T("kOk"), {0.25f, 0.07f}, {0.75f, 0.27f},
+                               Palette::Accent(), Palette::OnAccent()));
+    popup->_btnLabel = plain->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
+    plain->onClick.AddListener(popup, [popup] {
+        popup->BtnTapped();
+        popup->Hide();
+    });
+    popup->_defaultBtn = plain->gameObject();
+    Button* ad = Round(MakeButton(body, "AdButton", LocalizedText::T("kWatchTheAd"), {0.15f, 0.07f}, {0.85f, 0.27f},
+                            Palette::Good(), Palette::OnAccent()));
+    // The caption leaves room for the advert mark on the left.
+    auto* caption = static_cast<RectTransform*>(ad->transform()->Find("Caption"));
+    caption->SetAnchorMin({0.25f, 0});
+    RectTransform* mark = Area("AdMark", ad->transform(), {0.06f, 0.2f}, {0.22f, 0.8f});
+    auto* markImage = mark->gameObject()->AddComponent<Image>();
+    markImage->SetSprite(LoadSprite("UI/ad_mark"));
+    markImage->SetPreserveAspect(true);
+    markImage->SetRaycastTarget(false);
+    ad->onClick.AddListener(popup, [popup] { popup->BtnTapped(); });
+    ad->gameObject()->SetActive(false);
+    popup->_adBtn = ad->gameObject();
+    return popup->gameObject();
+}
+
+GameObject* BuildPausePopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup = MakePopup<Shell::PausePopupVC>("PausePopup", parent, {0.1f, 0.28f}, {0.9f, 0.72f}, body);
+    Label(body, "Title", LocalizedText::T("kPause"), 64, {0.05f, 0.83f}, {0.95f, 0.97f});
+    struct Row {
+        const char* name;
+        const char* key;
+        Ref<Shell::SwitchControl> Shell::PausePopupVC::*field;
+        void (Shell::PausePopupVC::*handler)(bool, Shell::SwitchControl*);
+    };
+    const Row rows[] = {
+        {"Sounds", "kSounds", &Shell::PausePopupVC::_soundsSwitch, &Shell::PausePopupVC::SoundsSwitchTapped},
+        {"Music", "kMusic", &Shell::PausePopupVC::_musicSwitch, &Shell::PausePopupVC::MusicSwitchTapped},
+        {"Vibration", "kVibration", &Shell::PausePopupVC::_vibrationSwitch,
+         &Shell::PausePopupVC::VibrationSwitchTapped},
+    };
+    float top = 0.8f;
+    for (const Row& row : rows) {
+        RectTransform* area = Area(std::string(row.name) + "Row", body, {0.08f, top - 0.14f}, {0.92f, top});
+        Text* label = Label(area, "Label", LocalizedText::T(row.key), 48, {0, 0}, {0.65f, 1});
+        label->SetAlignment(TextAnchor::MiddleLeft);
+        Shell::SwitchControl* control = MakeSwitch(area, "Switch", {1, 0.5f}, {-85, 0});
+        popup->*(row.field) = control;
+        auto handler = row.handler;
+        Ref<Shell::PausePopupVC> ref(popup);
+        control->SwitchDidChangeState.Add([ref, handler](bool isOn, Shell::SwitchControl* sender) {
+            if (ref) ((*ref).*handler)(isOn, sender);
+        });
+        top -= 0.17f;
+    }
+    Button* quit = Round(MakeButton(body, "QuitButton", LocalizedText::T("kMainMenu"), {0.08f, 0.06f}, {0.46f, 0.2f}));
+    quit->onClick.AddListener(popup, [popup] { popup->QuitBtnTapped(); });
+    Button* resume = Round(MakeButton(body, "ContinueButton", LocalizedText::T("kContinue"), {0.54f, 0.07f},
+                                {0.92f, 0.23f}, Palette::Accent(), Palette::OnAccent()));
+    CloseOnClick(resume, popup);
+    return popup->gameObject();
+}
+
+GameObject* BuildLogicGameRulesPopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup =
+        MakePopup<Shell::LogicGameRulesPopupVC>("LogicGameRulesPopup", parent, {0.06f, 0.18f}, {0.94f, 0.82f}, body);
+    Label(body, "Title", LocalizedText::T("kRules"), 60, {0.05f, 0.9f}, {0.95f, 0.98f});
+    RectTransform* picture = Area("RuleImage", body, {0.1f, 0.5f}, {0.9f, 0.88f});
+    popup->_image = picture->gameObject()->AddComponent<Image>();
+    popup->_image->SetPreserveAspect(true);
+    popup->_image->SetRaycastTarget(false);
+    // Texts sit by their anchored position from the body's centre.
+    for (int i = 0; i < kRulesPopupTextCount; ++i) {
+        RectTransform* area = Area("RuleText" + std::to_string(i + 1), body, {0.5f, 0.5f}, {0.5f, 0.5f});
+        area->SetSizeDelta({820, 110});
+        auto* text = area->gameObject()->AddComponent<Text>();
+        text->SetFontSize(42);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+        text->SetColor(Palette::Ink());
+        text->SetRaycastTarget(false);
+        area->gameObject()->SetActive(false);
+        popup->_textsGOs.emplace_back(text);
+    }
+    Button* ok = Round(MakeButton(body, "OkButton", LocalizedText::T("kOk"), {0.3f, 0.04f}, {0.7f, 0.13f}, kAccentColor,
+                            kPanelColor));
+    CloseOnClick(ok, popup);
+    return popup->gameObject();
+}
+
+GameObject* BuildAllLevelsCompletePopup(Transform* parent) {
+    RectTransform* body = nullptr;
+    auto* popup = MakePopup<Shell::AllLevelsCompletePopupVC>("AllLevelsCompletePopup", parent, {0.08f, 0.3f},
+                                                             {0.92f, 0.7f}, body);
+    RectTransform* cube = Area("Cube", body, {0.5f, 1}, {0.5f, 1});
+    cube->SetSizeDelta({180, 180});
+    cube->SetAnchoredPosition({0, -120});
+    cube->gameObject()->AddComponent<Image>()->SetSprite(LoadSprite("UI/cube"));
+    Label(body, "Title", LocalizedText::T("kAllLevelsCompleteTitle"), 58, {0.05f, 0.5f}, {0.95f, 0.64f});
+    Label(body, "Message", LocalizedText::T("kAllLevelsCompleteMessage"), 42, {0.07f, 0.3f}, {0.93f, 0.5f})
+        ->SetColor(Palette::InkSoft());
+    Button* write = Round(MakeButton(body, "WriteUsButton", LocalizedText::T("kWriteUs"), {0.07f, 0.07f}, {0.47f, 0.24f}));
+    write->onClick.AddListener(popup, [popup] { popup->WriteBtnTapped(); });
+    popup->_writeUsBtn = write->gameObject();
+    Button* menu = Round(MakeButton(body, "MainMenuButton", LocalizedText::T("kMainMenu"), {0.53f, 0.07f},
+                              {0.93f, 0.24f}, Palette::Accent(), Palette::OnAccent()));
+    menu->onClick.AddListener(popup, [popup] { popup->MainMenuBtnTapped(); });
+    return popup->gameObject();
+}
+
+}  // namespace
+
+void RegisterShellPopups() {
+    Templates::Register(kMessagePopupTemplate, BuildMessagePopup);
+    Templates::Register(kInfoPopupTemplate, BuildInfoPopup);
+    Templates::Register(kPausePopupTemplate, BuildPausePopup);
+    Templates::Register(kLogicGameRulesPopupTemplate, BuildLogicGameRulesPopup);
+    Templates::Register(kAllLevelsCompletePopupTemplate, BuildAllLevelsCompletePopup);
+}
+
+void AddShellPopups(Kestrova::PopupsController& controller) {
+    using Kestrova::PopupTemplate;
+    controller.commonPopups.push_back(PopupTemplate::Of<Shell::MessagePopupVC>(kMessagePopupTemplate));
+    controller.commonPopups.push_back(PopupTemplate::Of<Shell::InfoPopupVC>(kInfoPopupTemplate));
+    controller.commonPopups.push_back(PopupTemplate::Of<Shell::PausePopupVC>(kPausePopupTemplate));
+    controller.commonPopups.push_back(PopupTemplate::Of<Shell::LogicGameRulesPopupVC>(kLogicGameRulesPopupTemplate));
+    controller.commonPopups.push_back(
+        PopupTemplate::Of<Shell::AllLevelsCompletePopupVC>(kAllLevelsCompletePopupTemplate));
+}
+
+}  // namespace app

@@ -1,0 +1,117 @@
+// Every shell popup drawn offscreen at phone and tablet sizes. UIKIT_SCREENSHOT_DIR=docs/screenshots
+// keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+#include "shell/ui/all_levels_complete_popup_vc.h"
+#include "shell/ui/info_popup_vc.h"
+#include "shell/ui/logic_game_rules_popup_vc.h"
+#include "shell/ui/message_popup_vc.h"
+#include "shell/ui/pause_popup_vc.h"
+#include "tests/shell/ui/ui_support.h"
+
+using namespace Shell;
+
+namespace {
+
+std::filesystem::path ShotsDir(const engine::testing::TestHost& host) {
+    const char* dir = std::getenv("UIKIT_SCREENSHOT_DIR");
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    return out;
+}
+
+struct PopupShot {
+    const char* name;
+    std::function<Kestrova::BasePopupVC*(Kestrova::PopupsController&)> open;
+};
+
+std::vector<PopupShot> Shots() {
+    using T = PausePopupVC::SwitchType;
+    return {
+        {"like", [](Kestrova::PopupsController& c) {
+             return MessagePopupExtensions::SetupLikeGamePopup(c.Create<MessagePopupVC>(), nullptr, nullptr);
+         }},
+        {"next_level", [](Kestrova::PopupsController& c) {
+             return MessagePopupExtensions::SetupWantToGoToNextLevelPopup(c.Create<MessagePopupVC>(), nullptr);
+         }},
+        {"info", [](Kestrova::PopupsController& c) {
+             return InfoPopupExtensions::SetupAdForSkipLevelNotLoadedPopup(c.Create<InfoPopupVC>());
+         }},
+        {"info_ad", [](Kestrova::PopupsController& c) {
+             return InfoPopupExtensions::SetupTextBeforeShowRewardedAdPopup(
+                 c.Create<InfoPopupVC>(), LocalizedText::T("kWantToGoToNextLevel"), nullptr);
+         }},
+        {"pause", [](Kestrova::PopupsController& c) {
+             auto* p = c.Create<PausePopupVC>();
+             p->Setup({{T::Sounds, true}, {T::Music, false}, {T::Vibration, true}}, nullptr, nullptr, nullptr);
+             p->Show(nullptr);
+             return p;
+         }},
+        {"rules", [](Kestrova::PopupsController& c) {
+             auto* p = c.Create<LogicGameRulesPopupVC>();
+             p->Setup(std::vector<LogicGameRulesPopupVC::RuleText>{{"kDidYouLikeGame", {0, -200}},
+                                                                    {"kSkipLevelError", {0, -320}}},
+                      engine::LoadSprite("UI/cube"), nullptr);
+             p->Show(nullptr);
+             return p;
+         }},
+        {"all_levels_complete", [](Kestrova::PopupsController& c) {
+             auto* p = c.Create<AllLevelsCompletePopupVC>();
+             p->Setup(nullptr);
+             p->Show(nullptr);
+             return p;
+         }},
+    };
+}
+
+struct Size {
+    const char* name;
+    int width, height;
+    Language language;
+};
+
+TEST(PopupScreenshotsTest, EveryPopupAtPhoneAndTabletSizes) {
+    for (Size size : {Size{"phone", 1080, 1920, Language::English}, Size{"tablet", 1536, 2048, Language::Russian}}) {
+        for (const PopupShot& shot : Shots()) {
+            SCOPED_TRACE(std::string(shot.name) + " " + size.name);
+            uikit_test::Screen screen(
+                {.width = size.width, .height = size.height, .loadStrings = true, .language = size.language});
+            engine::RenderSystem::Get();
+            auto* back = app::ui::Area("Screen", screen.canvas()->transform(), {0, 0}, {1, 1});
+            back->gameObject()->AddComponent<engine::Image>()->SetColor({0.96f, 0.95f, 0.92f, 1});
+            back->SetAsFirstSibling();
+            Kestrova::BasePopupVC* popup = shot.open(*screen.popups());
+            ASSERT_NE(popup, nullptr);
+            screen.host().StepSeconds(0.6f);
+            engine::RenderSystem::Get().Build();
+            const std::string file =
+                (ShotsDir(screen.host()) / (std::string("popup_") + shot.name + "_" + size.name + ".png")).string();
+            ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+            auto picture = engine::LoadTextureFile(file);
+            ASSERT_TRUE(picture);
+            // The screen's corner is dimmed; the body's top-left, inside its rounding, is the white panel.
+            engine::Color32 corner = picture->GetPixel(4, 4);
+            EXPECT_LT(corner.r, 120);
+            auto* body = static_cast<engine::RectTransform*>(popup->transform()->Find("Body"));
+            engine::Vector3 corners[4];
+            body->GetWorldCorners(corners);
+            const int left = static_cast<int>(corners[0].x) + 60;
+            const int top = size.height - 1 - static_cast<int>(corners[1].y) + 60;
+            engine::Color32 panel = picture->GetPixel(left, top);
+            EXPECT_GT(panel.r, 230);
+            EXPECT_GT(panel.b, 230);
+            engine::ClearTextureCache();
+        }
+    }
+}
+
+}  // namespace
