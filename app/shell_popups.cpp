@@ -131,8 +131,7 @@ GameObject* BuildLogicGameRulesPopup(Transform* parent) {
         area->gameObject()->SetActive(false);
         popup->_textsGOs.emplace_back(text);
     }
-    Button* ok = Round(MakeButton(body, "OkButton", LocalizedText::T("kOk"), {0.3f, 0.04f}, {0.7f, 0.13f}, kAccentColor,
-                            kPanelColor));
+    Button* ok = Round(MakeButton(body, "OkButton", LocalizedText::T("kOk"), {0.3f, 0.04f}, {0.7f, 0.13f}, Palette::Accent(), Palette::OnAccent()));
     CloseOnClick(ok, popup);
     return popup->gameObject();
 }
