@@ -1,0 +1,108 @@
+// The game screen fits every kind's board, at its first and its largest level, wholly inside the
+// safe area and between the toolbars at phone, tablet and notch sizes, and fills that space.
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app_flow_support.h"
+#include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/sdl/window.h"
+
+namespace {
+
+using namespace app_flow;
+
+struct KindLevels {
+    LogicGameType kind;
+    const char* levelsFile;
+};
+
+const KindLevels kKinds[] = {
+    {LogicGameType::Puzzle, "Puzzles/Levels/puzzle_levels.json"},
+    {LogicGameType::Memory, "Memory/Levels/memoryLevels.json"},
+    {LogicGameType::Pipes, "Pipes/pipesLevels.json"},
+    {LogicGameType::Lasers, "Lasers/Levels/laser_levels.json"},
+    {LogicGameType::Ropes, "Ropes/Levels/ropes_levels.json"},
+};
+
+int Dimension(const nlohmann::json& level, const char* a, const char* b) {
+    if (level.contains(a)) return level[a].get<int>();
+    return level.value(b, 0);
+}
+
+// The level with the longest side, then the most cells.
+int LargestLevel(const char* file) {
+    std::ifstream in(engine::Application::AssetsPath() / file);
+    nlohmann::json levels = nlohmann::json::parse(in);
+    int best = 0;
+    std::pair<int, int> bestKey{-1, -1};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int rows = Dimension(levels[i], "boardRows", "rows"), cols = Dimension(levels[i], "boardCols", "cols");
+        std::pair<int, int> key{std::max(rows, cols), rows * cols};
+        if (key > bestKey) bestKey = key, best = static_cast<int>(i);
+    }
+    return best;
+}
+
+engine::Rect ScreenRectOf(engine::RectTransform* rect) {
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return engine::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
+class GameScreenFit : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
+    const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(GetParam());
+    ASSERT_TRUE(profile);
+    TestHost host({.screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
+                   .safe_area = profile->safe_area});
+    app::RegisterAll();
+    engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
+    engine::PlayerPrefs::SetInt("VTR_userAge", 30);
+    host.LoadScene(app::kSplashSceneName);
+    ASSERT_TRUE(host.StepUntil([] { return Ready("MainMenuScene"); }, 1800));
+    const engine::Rect screen{0, 0, static_cast<float>(profile->width), static_cast<float>(profile->height)};
+    const engine::Rect safe = profile->safe_area.width > 0 ? profile->safe_area : screen;
+
+    for (const KindLevels& entry : kKinds) {
+        for (int index : {0, LargestLevel(entry.levelsFile)}) {
+            SCOPED_TRACE(std::string(Kestrova::ToText(entry.kind)) + " level " + std::to_string(index));
+            Shell::GameSC::Load({entry.kind, index}, false);
+            Shell::GameSC* game = nullptr;
+            ASSERT_TRUE(host.StepUntil(
+                [&] {
+                    game = FindComponent<Shell::GameSC>();
+                    return game && game->gameLoaded();
+                },
+                300));
+            host.Step(2);
+            const engine::Vector2 size = game->adapter()->GetGameFieldSize();
+            const engine::Vector2 centre = game->adapter()->GetGameFieldPosition();
+            const engine::Vector2 a = ScreenOf({centre.x - size.x / 2, centre.y - size.y / 2});
+            const engine::Vector2 b = ScreenOf({centre.x + size.x / 2, centre.y + size.y / 2});
+            const engine::Rect board = engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+
+            const engine::Rect top = ScreenRectOf(static_cast<engine::RectTransform*>(Find("TopToolbar")->transform()));
+            const engine::Rect bottom = ScreenRectOf(static_cast<engine::RectTransform*>(Find("BottomToolbar")->transform()));
+            const float freeBottom = std::max(safe.yMin(), bottom.yMax());
+            const float freeTop = std::min(safe.yMax(), top.yMin());
+            const float tolerance = 1;
+            EXPECT_GE(board.xMin(), safe.xMin() - tolerance);
+            EXPECT_LE(board.xMax(), safe.xMax() + tolerance);
+            EXPECT_GE(board.yMin(), freeBottom - tolerance) << "under the bottom toolbar";
+            EXPECT_LE(board.yMax(), freeTop + tolerance) << "under the top toolbar or the notch";
+            // Fitted, not left at one size: the board spans the free width or the free height.
+            const float fill = std::max(board.width / safe.width, board.height / (freeTop - freeBottom));
+            EXPECT_GT(fill, 0.8f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GameScreenFit, ::testing::Values("phone", "tablet", "notch"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
