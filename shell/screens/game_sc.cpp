@@ -287,6 +287,8 @@ void GameSC::TryShowBanner() { GameAdsManager::TryShowBanner(false); }
 void GameSC::AdsOnStartActions() {
     GameAdsManager::TryPreloadAd(AdType::Rewarded, PlacementType::RewardedSkip);
     GameAdsManager::TryPreloadAd(AdType::Rewarded, PlacementType::RewardedX2);
+    // The level-complete screen's Continue may show one; it loads while the level is played.
+    GameAdsManager::TryPreloadAd(AdType::Interstitial, PlacementType::MainGameInterstitial);
     if (_sceneParameters.levelIndex != 0) GameAdsManager::TryShowBanner(false);
 }
 
@@ -378,12 +380,10 @@ void GameSC::OnPausePopupButtonTapped(int btnType) {
 }
 
 void GameSC::OnHardwareBackBtnTapped() {
+    // With a popup open or still hiding the key is the popups controller's, which closes the
+    // front popup: one press, one popup, whichever handler hears it first.
     Kestrova::PopupsController* popups = _popupsController.get();
-    // The popups controller may have closed the front popup already: one press, one popup.
-    if (popups && popups->HasActivePopup()) {
-        if (!popups->HasHidingPopup()) popups->HideFrontPopup();
-        return;
-    }
+    if (popups && popups->HasActivePopup()) return;
     if (_completed || _loadAbandoned) return;
     PauseBtnTapped();
 }

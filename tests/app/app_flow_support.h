@@ -11,9 +11,12 @@
 #include "app/scenes.h"
 #include "app/shell_screens.h"
 #include "core/ads/dummy_ads_provider.h"
+#include "engine/input/input.h"
+#include "shell/core/game_ads_manager.h"
 #include "engine/core/engine.h"
 #include "engine/input/touch_driver.h"
 #include "engine/testing/test_host.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/ui.h"
 #include "pollund/core/board_data.h"
 #include "pollund/memory/memory_scene.h"
@@ -66,6 +69,34 @@ inline bool Ready(const char* blockerOwnerScene) {
     return blocker == nullptr;
 }
 
+// Adverts that are ready at once and close at once (rewarded as finished), each show recorded.
+class RecordingAdsProvider : public Kestrova::Runtime::Managers::Ads::DummyAdsProvider {
+public:
+    struct Shows {
+        std::vector<std::pair<Kestrova::Runtime::Managers::Ads::AdType, std::string>> list;
+        int Count(Kestrova::Runtime::Managers::Ads::AdType type) const {
+            int n = 0;
+            for (const auto& s : list) n += s.first == type;
+            return n;
+        }
+    };
+    explicit RecordingAdsProvider(std::shared_ptr<Shows> shows) : _shows(std::move(shows)) {}
+    void ShowAd(Kestrova::Runtime::Managers::Ads::AdType adType, const std::string& placement) override {
+        _shows->list.emplace_back(adType, placement);
+        DummyAdsProvider::ShowAd(adType, placement);
+    }
+
+private:
+    std::shared_ptr<Shows> _shows;
+};
+
+inline void PressBackKey(TestHost& host) {
+    engine::Input::InjectKey(engine::KeyCode::Escape, true);
+    host.Step();
+    engine::Input::InjectKey(engine::KeyCode::Escape, false);
+    host.Step();
+}
+
 class AppFlowFixture : public ::testing::Test {
 protected:
     TestHost host{{.screen_width = 1080, .screen_height = 1920, .file_prefs = true}};
@@ -103,6 +134,19 @@ protected:
             },
             900);
         return game && game->gameLoaded() ? game : nullptr;
+    }
+
+    // Consent stored, so the start-up asks nothing; then the menu.
+    void StartAnswered() {
+        engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
+        engine::PlayerPrefs::SetInt("VTR_userAge", 30);
+        StartToMenu(false);
+    }
+
+    // The menu's Play, then the game screen once its level is in.
+    Shell::GameSC* Play() {
+        if (!TapNamed(host, "PlayButton")) return nullptr;
+        return WaitGame();
     }
 
     static int RankScore() { return Shell::GameDataManager::Instance()->playerData().rankScore(); }

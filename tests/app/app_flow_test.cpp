@@ -6,13 +6,16 @@ namespace {
 
 using namespace app_flow;
 
-class EndToEnd : public AppFlowFixture, public ::testing::WithParamInterface<bool> {};
+enum class Adverts { StandIn, Instant, EveryOneFails };
+
+class EndToEnd : public AppFlowFixture, public ::testing::WithParamInterface<Adverts> {};
 
 // Fresh install → questions → menu → each kind's first level through the game screen, one rank
 // point each, Continue between them; then a restart where Play opens the first unsolved level.
 TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
-    const bool advertsFail = GetParam();
-    if (advertsFail) app::SetAdsProviderForStartup(std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>());
+    auto shows = std::make_shared<RecordingAdsProvider::Shows>();
+    if (GetParam() == Adverts::Instant) app::SetAdsProviderForStartup(std::make_shared<RecordingAdsProvider>(shows));
+    if (GetParam() == Adverts::EveryOneFails) app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
     StartToMenu(true);
     ASSERT_TRUE(TapNamed(host, "PlayButton"));
 
@@ -36,6 +39,10 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     // Continue after the fifth level loads the sixth: the picture puzzle's second level.
     Shell::GameSC* next = WaitGame();
     ASSERT_TRUE(next);
+    // From the first completed level on, each Continue plays an interstitial.
+    if (GetParam() == Adverts::Instant) {
+        EXPECT_EQ(shows->Count(Kestrova::Runtime::Managers::Ads::AdType::Interstitial), 5);
+    }
     EXPECT_EQ(next->levelData()->logicGameType(), LogicGameType::Puzzle);
     EXPECT_EQ(next->levelData()->indexInTheListOfThisTypeOfGame(), 1);
 
@@ -50,7 +57,11 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     EXPECT_EQ(resumed->levelData()->indexInTheListOfThisTypeOfGame(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adverts, EndToEnd, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "EveryAdvertFails" : "StandInAdverts"; });
+INSTANTIATE_TEST_SUITE_P(Adverts, EndToEnd, ::testing::Values(Adverts::StandIn, Adverts::Instant, Adverts::EveryOneFails),
+                         [](const auto& info) {
+                             return info.param == Adverts::StandIn   ? "StandInAdverts"
+                                    : info.param == Adverts::Instant ? "InstantAdverts"
+                                                                     : "EveryAdvertFails";
+                         });
 
 }  // namespace

@@ -1,0 +1,291 @@
+// The screens' rules: completion, loads that fail or never come, the back key with and without
+// popups, the splash bar, skip, restart, the double reward, the rank-up and the interstitial's
+// remote threshold.
+
+#include <fstream>
+
+#include "app_flow_support.h"
+#include "contract/game_events.h"
+#include "core/events/game_event.h"
+#include "core/popups/popup_animators.h"
+#include "engine/assets/resources.h"
+#include "engine/platform/application.h"
+#include "shell/core/logic_games_catalogue.h"
+#include "shell/screens/splash_sc.h"
+
+namespace {
+
+using namespace app_flow;
+using Kestrova::Runtime::Managers::Ads::AdType;
+using Kestrova::Runtime::Managers::Events::BoolGameEvent;
+
+void FireCompletion(bool value) {
+    engine::Resources::Shared<BoolGameEvent>(Kestrova::kGameCompleteEventKey)->FireEvent(value);
+}
+
+class ScreenRules : public AppFlowFixture {
+protected:
+    std::shared_ptr<RecordingAdsProvider::Shows> shows = std::make_shared<RecordingAdsProvider::Shows>();
+
+    void UseInstantAdverts() { app::SetAdsProviderForStartup(std::make_shared<RecordingAdsProvider>(shows)); }
+    void UseFailingAdverts() { app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>()); }
+
+    Shell::LevelCompleteSC* WaitLevelComplete() {
+        if (!WaitReady("LevelCompleteScene")) return nullptr;
+        return FindComponent<Shell::LevelCompleteSC>();
+    }
+    static int Completed() { return Shell::GameDataManager::Instance()->GetTotalCompletedLevelsCount(); }
+    static int RankIndex() { return Shell::GameDataManager::Instance()->playerData().rankIndex(); }
+};
+
+TEST_F(ScreenRules, AFalseFiringIsNoWinAndOnlyTheFirstWinOfAScreenCounts) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    FireCompletion(false);
+    host.Step();
+    EXPECT_FALSE(game->completed());
+    EXPECT_EQ(RankScore(), 0);
+    EXPECT_EQ(Completed(), 0);
+
+    FireCompletion(true);
+    FireCompletion(true);
+    game->WinLevelBtnTapped();
+    EXPECT_EQ(RankScore(), 1);
+    EXPECT_EQ(Completed(), 1);
+    ASSERT_TRUE(WaitLevelComplete());
+    host.Step(30);
+    EXPECT_EQ(host.LogCount("LevelCompleteSC : NextRankIsExist"), 1u) << "one level-complete screen";
+    EXPECT_EQ(RankScore(), 1);
+}
+
+TEST_F(ScreenRules, ALevelOutsideTheListPlaysAndALoadThatFailsReturnsToTheMenu) {
+    StartAnswered();
+    // In the kind's file but past the plan's loops: played, counted, without a number.
+    Shell::GameSC::Load({LogicGameType::Puzzle, 30}, false);
+    Shell::GameSC* game = WaitGame();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->levelData()->indexInTheListOfThisTypeOfGame(), 30);
+    EXPECT_EQ(game->_levelNameLabel->text(), Shell::LocalizedText::T("kLevel") + " 0");
+    game->WinLevelBtnTapped();
+    EXPECT_EQ(RankScore(), 1);
+    ASSERT_TRUE(WaitLevelComplete());
+
+    Shell::GameSC::Load({LogicGameType::Puzzle, 999}, false);
+    ASSERT_TRUE(WaitReady("MainMenuScene", 120));
+    EXPECT_TRUE(host.LogContains("GameSC : level Puzzle 999 is not in the level list"));
+    EXPECT_TRUE(host.LogContains("back to the main menu"));
+}
+
+// A loader that takes the request and never answers.
+class SilentLoader : public Kestrova::ILogicGameLoader {
+public:
+    void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData>, Kestrova::LoadingFinishCallback) override {}
+};
+
+TEST_F(ScreenRules, ALoadThatNeverCallsBackEndsAfterTheTimeOutInTheMenu) {
+    Shell::LogicGameAssets::Register("PuzzleLoader", std::make_shared<SilentLoader>());
+    StartAnswered();
+    ASSERT_TRUE(TapNamed(host, "PlayButton"));
+    host.StepSeconds(5);
+    EXPECT_EQ(ActiveScene(), "GameScene");
+    EXPECT_TRUE(Find("BlockTouches")) << "nothing to touch while loading";
+    ASSERT_TRUE(WaitReady("MainMenuScene", 600));
+    EXPECT_TRUE(host.LogContains("GameSC : the game did not load within 10 s; back to the main menu"));
+}
+
+engine::GameObject* BuildTestPopup(engine::Transform* parent) {
+    using namespace engine;
+    auto* root = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("TestPopup", parent)->transform());
+    root->SetAnchorMin({0, 0});
+    root->SetAnchorMax({1, 1});
+    root->SetSizeDelta({0, 0});
+    root->gameObject()->AddComponent<CanvasGroup>();
+    auto* popup = root->gameObject()->AddComponent<Kestrova::BasePopupVC>();
+    auto* bg = GameObject::CreateWith<RectTransform>("Bg", root)->AddComponent<Image>();
+    popup->popupBg = bg;
+    auto* body = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("Body", root)->transform());
+    root->gameObject()->AddComponent<Kestrova::PopupScaleAnimator>()->popupBody = body;
+    return root->gameObject();
+}
+
+TEST_F(ScreenRules, TheBackKeyClosesOnePopupAtATimeAndPausesOnlyWithoutOne) {
+    engine::Templates::Register("Popups/Test", BuildTestPopup);
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    std::vector<Kestrova::UIButtonType> fired;
+    auto* listener = engine::GameObject::Create("ButtonListener")->AddComponent<Kestrova::UIBtnTappedGameEventListener>();
+    listener->SetEvent(engine::Resources::Shared<Kestrova::UIBtnTappedGameEvent>(Kestrova::kUIBtnTappedGameEventKey));
+    listener->response.AddListener([&fired](Kestrova::UIButtonType t) { fired.push_back(t); });
+
+    Kestrova::PopupsController* popups = game->_popupsController.get();
+    popups->sceneSpecificPopups.push_back(Kestrova::PopupTemplate::Of<Kestrova::BasePopupVC>("Popups/Test"));
+    auto open = [&] {
+        auto* popup = popups->Create<Kestrova::BasePopupVC>();
+        popup->SetupPopup(nullptr);
+        popup->Show(nullptr);
+        popup->SetHideOnBgTapEnabled(true);
+        host.StepSeconds(0.5f);
+        return engine::Ref<Kestrova::BasePopupVC>(popup);
+    };
+    auto first = open();
+    auto second = open();
+    PressBackKey(host);
+    EXPECT_TRUE(second && second->IsHiding()) << "the front popup closes";
+    EXPECT_TRUE(first && !first->IsHiding()) << "and only it";
+    PressBackKey(host);
+    EXPECT_TRUE(first && first->IsHiding()) << "the next press closes the next popup";
+    PressBackKey(host);
+    EXPECT_TRUE(fired.empty()) << "no pause while a popup is still hiding";
+    host.StepSeconds(0.6f);
+    EXPECT_FALSE(popups->HasActivePopup());
+    PressBackKey(host);
+    EXPECT_EQ(fired, std::vector<Kestrova::UIButtonType>{Kestrova::UIButtonType::Pause});
+    EXPECT_TRUE(host.LogContains("GameSC : PauseBtnTapped"));
+}
+
+TEST_F(ScreenRules, TheMenusBackKeyQuitsAndTheLevelCompleteScreensOnlyLogs) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(WaitLevelComplete());
+    PressBackKey(host);
+    EXPECT_TRUE(host.LogContains("LevelCompleteSC : OnHardwareBackBtnTapped"));
+    EXPECT_EQ(ActiveScene(), "LevelCompleteScene");
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    ASSERT_TRUE(TapNamed(host, "ContinueButton"));
+    ASSERT_TRUE(WaitGame());
+    game = FindComponent<Shell::GameSC>();
+    game->BackBtnTapped();
+    ASSERT_TRUE(WaitReady("MainMenuScene"));
+    PressBackKey(host);
+    EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(ScreenRules, TheSplashBarIsFullWhenStartUpEnds) {
+    StartAnswered();
+    // The splash is gone; its last reading was logged by the test's own listener below.
+    host.Restart();
+    app::RegisterAll();
+    int last = -1;
+    Shell::SplashSC* splash = nullptr;
+    host.LoadScene(app::kSplashSceneName);
+    host.StepUntil(
+        [&] {
+            splash = FindComponent<Shell::SplashSC>();
+            if (splash) last = splash->progressPercents();
+            return ActiveScene() == "MainMenuScene";
+        },
+        1800);
+    EXPECT_EQ(last, 100);
+}
+
+TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows) {
+    for (bool advertReady : {true, false}) {
+        SCOPED_TRACE(advertReady);
+        if (advertReady) UseInstantAdverts(); else UseFailingAdverts();
+        StartAnswered();
+        Shell::GameSC* game = Play();
+        ASSERT_TRUE(game);
+        const int before = Completed();
+        // Nothing is ready when the first screen starts, so Skip waits out its delay.
+        host.Step(2);
+        EXPECT_EQ(Find("SkipButton"), nullptr);
+        host.StepSeconds(5.1f);
+        ASSERT_TRUE(TapNamed(host, "SkipButton"));
+        Shell::GameSC* next = nullptr;
+        ASSERT_TRUE(host.StepUntil([&] {
+            next = FindComponent<Shell::GameSC>();
+            return next && next != game && next->gameLoaded();
+        }));
+        EXPECT_EQ(Completed(), before + 1);
+        EXPECT_EQ(RankScore(), 0);
+        EXPECT_EQ(next->levelData()->logicGameType(), before == 0 ? LogicGameType::Memory : LogicGameType::Pipes);
+        EXPECT_EQ(shows->Count(AdType::Rewarded), 1) << "one rewarded advert, in the run that had one";
+        host.Restart();
+        app::RegisterAll();
+    }
+}
+
+TEST_F(ScreenRules, RestartReloadsTheSameLevelAndHidesTheBannerOnAFirstLevel) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    Shell::GameAdsManager::SetEnableAutoShowBannerWhenReady(true);
+    ASSERT_TRUE(TapNamed(host, "RestartButton"));
+    Shell::GameSC* again = nullptr;
+    ASSERT_TRUE(host.StepUntil([&] {
+        again = FindComponent<Shell::GameSC>();
+        return again && again != game && again->gameLoaded();
+    }));
+    EXPECT_EQ(again->levelData()->logicGameType(), LogicGameType::Puzzle);
+    EXPECT_EQ(again->levelData()->indexInTheListOfThisTypeOfGame(), 0);
+    EXPECT_FALSE(Shell::GameAdsManager::AutoShowBannerWhenReady());
+    EXPECT_EQ(Completed(), 0);
+}
+
+TEST_F(ScreenRules, TheDoubleRewardAddsOnePointOnce) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    Shell::LevelCompleteSC* screen = WaitLevelComplete();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(RankScore(), 1);
+    ASSERT_TRUE(host.StepUntil([] { return Find("DoubleButton") != nullptr; }, 120));
+    ASSERT_TRUE(TapNamed(host, "DoubleButton"));
+    host.Step(2);
+    EXPECT_EQ(RankScore(), 2);
+    EXPECT_EQ(shows->Count(AdType::Rewarded), 1);
+    screen->DoubleAscendry();
+    EXPECT_EQ(RankScore(), 2) << "one double reward per screen";
+    EXPECT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
+}
+
+TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebration) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameDataManager::Instance()->IncreaseRankScore(2);  // the second rank opens at 3
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    EXPECT_EQ(RankIndex(), 1);
+    Shell::LevelCompleteSC* screen = WaitLevelComplete();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->sceneParameters().toPercents, 100);
+    EXPECT_EQ(screen->sceneParameters().currentInProgressRankIndex, 1) << "the rank just reached";
+    EXPECT_EQ(Find("ContinueButton"), nullptr);
+    EXPECT_EQ(Find("DoubleButton"), nullptr);
+    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 180));
+    EXPECT_EQ(screen->celebrations(), 1);
+}
+
+TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
+    {
+        std::ofstream remote(host.dataDir() / "remote_config.json");
+        remote << R"({"first_level_to_show_interstitial": 3})";
+    }
+    UseInstantAdverts();
+    StartAnswered();
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        Shell::GameSC* game = WaitGame();
+        if (!game) game = Play();
+        ASSERT_TRUE(game);
+        game->WinLevelBtnTapped();
+        ASSERT_TRUE(WaitLevelComplete());
+        ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
+        ASSERT_TRUE(TapNamed(host, "ContinueButton"));
+        ASSERT_TRUE(WaitGame());
+        EXPECT_EQ(shows->Count(AdType::Interstitial), level >= 3 ? 1 : 0);
+    }
+}
+
+}  // namespace
