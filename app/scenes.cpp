@@ -8,6 +8,7 @@
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
 #include "app/pollund_ropes_scene.h"
+#include "app/rank_badge.h"
 #include "app/shell_popups.h"
 #include "app/shell_screens.h"
 #include "app/quendle_scene_parts.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
     RegisterContractScenes();
     RegisterConsentPopups();
     RegisterShellPopups();
+    RegisterRankBadgeParts();
     RegisterPollundPuzzleScene();
     RegisterPollundMemoryScene();
     RegisterPollundPipesScene();

@@ -67,6 +67,7 @@ SOUNDS = {
     "popup_show": lambda: sweep(0.15, 600, 900),
     "popup_hide": lambda: sweep(0.12, 900, 500),
     "button_click": lambda: click(0.05),
+    "percent_tick": lambda: sweep(0.04, 1400, 1700, 0.25),
     "music_calm": lambda: chord(2.0, [220.0, 261.63, 329.63]),
     "music_bright": lambda: chord(2.0, [261.63, 329.63, 392.0]),
 }

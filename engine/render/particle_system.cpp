@@ -37,7 +37,14 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         float angle = Random::Range(0.0f, 2 * Mathf::PI);
         Vector3 dir{std::cos(angle), std::sin(angle), 0};
-        particles_.push_back({origin, dir * main_.startSpeed, main_.startLifetime, main_.startSize, main_.startColor});
+        Vector3 start = origin;
+        if (shape_.radius > 0) {
+            // Uniform over the disc.
+            float at = Random::Range(0.0f, 2 * Mathf::PI);
+            float r = shape_.radius * std::sqrt(Random::Range(0.0f, 1.0f));
+            start += Vector3{std::cos(at) * r, std::sin(at) * r, 0};
+        }
+        particles_.push_back({start, dir * main_.startSpeed, main_.startLifetime, main_.startSize, main_.startColor});
     }
 }
 
@@ -104,7 +111,7 @@ Bounds ParticleSystem::bounds() const {
 
 void ParticleSystem::EmitDraw(DrawList& list, const RenderView& view) {
     if (particles_.empty()) return;
-    DrawCommand& cmd = NewCommand(list, nullptr);
+    DrawCommand& cmd = NewCommand(list, texture_);
     cmd.vertices.reserve(particles_.size() * 4);
     cmd.indices.reserve(particles_.size() * 6);
     for (const Particle& p : particles_) {

@@ -1,6 +1,7 @@
 #pragma once
-// A small particle system: coloured square particles flung out from the object's position in
-// random directions in the xy plane, falling with gravity, simulated in world space in Update.
+// A small particle system: coloured square particles (textured when a texture is set) flung out
+// from the object's position, or from a random point of a disc around it, in random directions
+// in the xy plane, falling with gravity, simulated in world space in Update.
 //
 // The system runs in cycles of `duration` seconds (repeating when `loop`); emission happens at
 // `rateOverTime` per second plus the bursts, each at its time into the cycle. Stop() ends
@@ -35,6 +36,9 @@ public:
         float rateOverTime = 10.0f;
         std::vector<Burst> bursts;
     };
+    struct ShapeModule {
+        float radius = 0;  // particles start anywhere within this disc around the object
+    };
     struct Particle {
         Vector3 position;
         Vector3 velocity;
@@ -45,6 +49,10 @@ public:
 
     MainModule& main() { return main_; }
     EmissionModule& emission() { return emission_; }
+    ShapeModule& shape() { return shape_; }
+    // Drawn on every particle's square; none: plain colour.
+    const TexturePtr& texture() const { return texture_; }
+    void SetTexture(TexturePtr texture) { texture_ = std::move(texture); }
 
     void Play();
     void Stop();
@@ -72,6 +80,8 @@ private:
 
     MainModule main_;
     EmissionModule emission_;
+    ShapeModule shape_;
+    TexturePtr texture_;
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;

@@ -103,3 +103,25 @@ TEST_F(ParticleTest, ParticlesMoveFallAndDrawAsQuads) {
     EXPECT_EQ(list.commands[0].vertices.size(), 12u);
     EXPECT_EQ(list.commands[0].vertices[0].color, Color::Yellow());
 }
+
+TEST_F(ParticleTest, ADiscShapeSpreadsTheStartsAndATextureIsDrawn) {
+    auto* ps = Make(0, {}, 5, false);
+    ps->main().playOnAwake = false;
+    ps->transform()->SetPosition({2, 1, 0});
+    ps->shape().radius = 3;
+    auto texture = Texture::Create(4, 4, Color::White());
+    ps->SetTexture(texture);
+    host.Step();
+    ps->Play();
+    ps->Emit(200);
+    float farthest = 0;
+    for (const auto& p : ps->particles()) {
+        const float d = std::hypot(p.position.x - 2, p.position.y - 1);
+        EXPECT_LE(d, 3 + 1e-4f);
+        farthest = std::max(farthest, d);
+    }
+    EXPECT_GT(farthest, 2.5f);  // the whole disc, not its centre
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].texture, texture);
+}
