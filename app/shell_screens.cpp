@@ -21,6 +21,7 @@
 #include "shell/screens/level_complete_sc.h"
 #include "shell/screens/main_menu_sc.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/line_progress_vc.h"
 
 namespace app {
 
@@ -44,7 +45,9 @@ std::string T(const char* key) { return Shell::LocalizedText::T(key); }
 
 GameObject* BuildSoundsManager(Transform* parent) {
     auto* go = GameObject::Create("SoundsManager", parent);
-    go->AddComponent<Rezuvoro::Managers::Sounds::SoundsManager>();
+    auto* music = go->AddComponent<AudioSource>();
+    music->SetLoop(true);
+    go->AddComponent<Rezuvoro::Managers::Sounds::SoundsManager>()->musicSource = music;
     return go;
 }
 
@@ -70,21 +73,6 @@ GameObject* BuildGameDataManager(Transform* parent) {
 }
 
 // ---- start-up popups ----
-
-template <class TPopup>
-TPopup* MakePopup(const std::string& name, Transform* parent, Vector2 bodyMin, Vector2 bodyMax, RectTransform*& body) {
-    RectTransform* root = Area(name, parent, {0, 0}, {1, 1});
-    root->gameObject()->AddComponent<CanvasGroup>();
-    auto* popup = root->gameObject()->AddComponent<TPopup>();
-    auto* bg = Area("Background", root, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>();
-    bg->SetColor({0, 0, 0, 0.6f});
-    bg->gameObject()->AddComponent<Kestrova::PointerEventTrigger>();
-    popup->popupBg = bg;
-    body = Area("Body", root, bodyMin, bodyMax);
-    body->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
-    root->gameObject()->AddComponent<Kestrova::PopupScaleAnimator>()->popupBody = body;
-    return popup;
-}
 
 GameObject* BuildPolicyPopup(Transform* parent) {
     RectTransform* body = nullptr;
@@ -141,10 +129,7 @@ void BuildSplashScene(Scene&) {
 
     RectTransform* progress = Area("Progress", frame.content, {0, 0}, {1, 1});
     Label(progress, "Title", "Puzzle Ladder", 84, {0.05f, 0.55f}, {0.95f, 0.68f});
-    RectTransform* track = Area("Track", progress, {0.15f, 0.3f}, {0.85f, 0.33f});
-    track->gameObject()->AddComponent<Image>()->SetColor(Palette::AccentSoft());
-    RectTransform* fill = Area("Fill", track, {0, 0}, {0, 1});
-    fill->gameObject()->AddComponent<Image>()->SetColor(Palette::Accent());
+    Shell::LineProgressVC* line = MakeLineProgress(progress, "ProgressLine", {0.15f, 0.3f}, {0.85f, 0.33f});
     progress->gameObject()->SetActive(false);
 
     GameObject* startupObject = GameObject::Create("StartupManager");
@@ -159,7 +144,7 @@ void BuildSplashScene(Scene&) {
     splash->_veltaroLogoContent = logo->gameObject();
     splash->_progressLineContent = progress->gameObject();
     splash->_startupManagerGo = startupObject;
-    splash->_progressFill = fill;
+    splash->_lineProgressVC = line;
 }
 
 // ---- MainMenuScene ----

@@ -1,5 +1,7 @@
 #include "app/ui_parts.h"
 
+#include "app/shell_popups.h"
+
 #include "core/events/device_events_manager.h"
 #include "core/popups/base_popup_vc.h"
 #include "core/popups/popup_animators.h"
@@ -159,6 +161,7 @@ ScreenFrame BuildScreenFrame(const std::string& name, bool withBackground) {
     RectTransform* popupsParent = Area("Popups", frame.canvas, {0, 0}, {1, 1});
     frame.popups = frame.canvasObject->AddComponent<Kestrova::PopupsController>();
     frame.popups->popupsParent = popupsParent;
+    AddShellPopups(*frame.popups);
     RectTransform* blocker = Area("BlockTouches", frame.canvas, {0, 0}, {1, 1});
     blocker->gameObject()->AddComponent<Image>()->SetColor(Color::Clear());
     frame.blockTouches = blocker->gameObject();

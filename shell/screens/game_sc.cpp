@@ -20,6 +20,8 @@
 #include "shell/core/startup_manager.h"
 #include "shell/core/utils.h"
 #include "shell/screens/level_complete_sc.h"
+#include "shell/ui/logic_game_rules_popup_vc.h"
+#include "shell/ui/pause_popup_vc.h"
 
 namespace Shell {
 
@@ -327,6 +329,27 @@ void GameSC::HintBtnTapped() {
 void GameSC::PauseBtnTapped() {
     Log::Info("GameSC : PauseBtnTapped");
     FireButton(UIButtonType::Pause);
+    auto* settings = SettingsManager::Instance();
+    auto* popup = _popupsController ? _popupsController->Create<PausePopupVC>() : nullptr;
+    if (!settings || !popup) return;
+    using Switch = PausePopupVC::SwitchType;
+    const std::map<Switch, bool> states{{Switch::Music, settings->MusicEnabled()},
+                                        {Switch::Sounds, settings->SoundsEnabled()},
+                                        {Switch::Vibration, settings->VibrationEnabled()}};
+    engine::Ref<GameSC> self(this);
+    popup->Setup(
+        states,
+        [self](Switch type, bool on) {
+            if (self) self->OnPausePopupSwitchStateChanged(static_cast<int>(type), on);
+        },
+        [self](PausePopupVC::ButtonType type) {
+            if (self) self->OnPausePopupButtonTapped(static_cast<int>(type));
+        },
+        nullptr);
+    engine::Ref<PausePopupVC> shown(popup);
+    popup->Show([shown] {
+        if (shown) shown->SetHideOnBgTapEnabled(true);
+    });
 }
 
 void GameSC::RestartLevelBtnTapped() {
@@ -340,6 +363,11 @@ void GameSC::RestartLevelBtnTapped() {
 void GameSC::QuestionBtnTapped() {
     Log::Info("GameSC : QuestionBtnTapped");
     FireButton(UIButtonType::Question);
+    auto* popup = _popupsController ? _popupsController->Create<LogicGameRulesPopupVC>() : nullptr;
+    if (popup && _logicGameRulesConfig) {
+        popup->Setup(_logicGameRulesConfig->GetLogicGameRuleData(_sceneParameters.logicGameType), _preLoadedRuleImg, nullptr);
+        popup->Show(nullptr);
+    }
     AnalyticsHelper::LogPlayerSawPuzzleRule(_sceneParameters.logicGameType);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/core/settings_manager.h"
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_texts.h"
+#include "shell/ui/all_levels_complete_popup_vc.h"
 
 namespace Shell {
 
@@ -214,7 +215,14 @@ void LevelCompleteSC::OnAllLevelsComplete() {
         engine::Resources::LoadConfig<NotificationsConfigData>(NotificationsConfigData::c_defaultPath));
     notifications.Initialize();
     notifications.CancelNotifications(NotificationsService::NotificationName::ComeBackToTheGame);
-    ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true);
+    auto* popup = _popupsController ? _popupsController->Create<AllLevelsCompletePopupVC>() : nullptr;
+    if (!popup) {
+        ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true);
+        return;
+    }
+    SetBlockTouches(false);
+    popup->Setup([] { ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true); });
+    popup->Show(nullptr);
 }
 
 }  // namespace Shell

@@ -12,6 +12,7 @@
 #include "shell/core/settings_manager.h"
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_sc.h"
+#include "shell/ui/message_popup_vc.h"
 
 namespace Shell {
 
@@ -114,6 +115,16 @@ void MainMenuSC::PlayBtnTapped() {
         return;
     }
     Log::Info("MainMenuSC : All levels complete!");
+    auto* popup = _popupsController ? _popupsController->Create<MessagePopupVC>() : nullptr;
+    if (!popup) return;
+    engine::Ref<MainMenuSC> self(this);
+    MessagePopupExtensions::SetupWantToResetYourProgressPopup(popup, [self] {
+        if (!self) return;
+        self->SetBlockTouches(true);
+        GameDataManager::ResetProgress();
+        GameDataManager::ResetPlayerData();
+        ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true);
+    });
 }
 
 void MainMenuSC::SettingsBtnTapped() {

@@ -9,6 +9,8 @@
 #include "shell/core/shell_extensions.h"
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_texts.h"
+#include "shell/ui/line_progress_vc.h"
+#include "core/sound/sounds_manager.h"
 
 namespace Shell {
 
@@ -36,7 +38,12 @@ void SplashSC::Start() { StartRoutine(StartSequence()); }
 
 engine::Routine SplashSC::StartSequence() {
     _progressPercents = 0;
-    _lineProgressVCIsReady = true;
+    if (_lineProgressVC) {
+        engine::Ref<SplashSC> self(this);
+        _lineProgressVC->Setup(LineProgressVC::ProgressType::Percents, LineProgressVC::FillType::FromLeftToRight, 0, [self] {
+            if (self) self->_lineProgressVCIsReady = true;
+        });
+    }
     co_await ShowUpAnimation({});
     if (_startupManagerGo) _startupManagerGo->SetActive(true);
     auto* startup = StartupManager::Instance();
@@ -69,19 +76,22 @@ void SplashSC::UpdateProgressLine(int doneInitializationStepIndex) {
     // The runner's own count, so that its last step fills the line.
     const int steps = startup ? startup->StepsCount() : StartupManager::InitializationStepsCount();
     _progressPercents = steps > 0 ? std::clamp((doneInitializationStepIndex + 1) * 100 / steps, 0, 100) : 100;
-    AnimateFill(_progressFill.get(), _progressPercents, _lineAnimationTime);
+    if (_lineProgressVC) _lineProgressVC->TryUpdateProgress(doneInitializationStepIndex + 1, steps, true);
 }
 
 void SplashSC::OnStartupManagerInitializationFinished() {
     if (auto* settings = SettingsManager::Instance()) {
         const auto& music = settings->GetAppConfigData().BGMusicConfigs();
         if (music.empty()) Log::Warning("SplashSC : no background music configured");
+        // The sound components land with the UI kit; until then the music starts here.
+        else if (auto* sounds = Rezuvoro::Managers::Sounds::SoundsManager::Instance())
+            if (!music.front().audioClips.empty()) sounds->PlayMusic(music.front().audioClips.front());
     }
     StartRoutine(WaitForLineProgressFullFilledAndOpenNextScene());
 }
 
 engine::Routine SplashSC::WaitForLineProgressFullFilledAndOpenNextScene() {
-    co_await engine::WaitForSeconds(_lineAnimationTime);
+    co_await engine::WaitForSeconds(_lineProgressVC ? _lineProgressVC->AnimationTime() : 0);
     ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true);
 }
 

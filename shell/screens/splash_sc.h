@@ -8,11 +8,9 @@
 
 #include "engine/core/engine.h"
 
-namespace engine {
-class RectTransform;
-}
-
 namespace Shell {
+
+class LineProgressVC;
 
 class SplashSC : public engine::Component {
 public:
@@ -20,12 +18,9 @@ public:
     engine::Ref<engine::GameObject> _veltaroLogoContent;
     engine::Ref<engine::GameObject> _progressLineContent;
     engine::Ref<engine::GameObject> _startupManagerGo;
-    // The progress line's fill: its right anchor follows the percentage.
-    engine::Ref<engine::RectTransform> _progressFill;
+    engine::Ref<LineProgressVC> _lineProgressVC;
     float _showUpTime = 0.5f;
     float _pauseBeforeHideTime = 0.5f;
-    // Seconds the progress line takes to animate to a new value.
-    float _lineAnimationTime = 0.3f;
 
     void Start() override;
     void OnEnable() override;

@@ -11,7 +11,9 @@
 #include "engine/assets/resources.h"
 #include "engine/platform/application.h"
 #include "shell/core/logic_games_catalogue.h"
+#include "shell/core/settings_manager.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/pause_popup_vc.h"
 
 namespace {
 
@@ -286,6 +288,80 @@ TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
         ASSERT_TRUE(WaitGame());
         EXPECT_EQ(shows->Count(AdType::Interstitial), level >= 3 ? 1 : 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace app_flow;
+
+class ScreenPopups : public AppFlowFixture {
+protected:
+    bool TapRect(engine::Component* c) {
+        auto* rect = c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
+        if (!rect) return false;
+        engine::testing::Tap(host, engine::testing::CenterOf(rect));
+        return true;
+    }
+};
+
+TEST_F(ScreenPopups, PauseSwitchesPersistAcrossARestartAndQuitLeavesTheLevelUnsolved) {
+    app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
+    StartAnswered();
+    ASSERT_TRUE(Play());
+    ASSERT_TRUE(TapNamed(host, "PauseButton"));
+    host.StepSeconds(0.6f);
+    auto* pause = FindComponent<Shell::PausePopupVC>();
+    ASSERT_TRUE(pause);
+    ASSERT_TRUE(TapRect(pause->_soundsSwitch.get()));
+    ASSERT_TRUE(TapRect(pause->_musicSwitch.get()));
+    host.Step(2);
+    EXPECT_FALSE(Shell::SettingsManager::Instance()->SoundsEnabled());
+    EXPECT_FALSE(Shell::SettingsManager::Instance()->MusicEnabled());
+    ASSERT_TRUE(TapNamed(host, "QuitButton"));
+    ASSERT_TRUE(WaitReady("MainMenuScene"));
+    EXPECT_EQ(Shell::GameDataManager::Instance()->GetTotalCompletedLevelsCount(), 0);
+
+    host.Restart();
+    app::RegisterAll();
+    StartToMenu(false);
+    EXPECT_FALSE(Shell::SettingsManager::Instance()->SoundsEnabled());
+    EXPECT_FALSE(Shell::SettingsManager::Instance()->MusicEnabled());
+    EXPECT_TRUE(Shell::SettingsManager::Instance()->VibrationEnabled());
+}
+
+TEST_F(ScreenPopups, AfterTheLastLevelTheAllDonePopupLeadsToTheMenuWhosePlayOffersAReset) {
+    app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
+    StartAnswered();
+    auto* data = Shell::GameDataManager::Instance();
+    const auto& levels = data->levelDatas();
+    for (size_t i = 1; i < levels.size(); ++i)
+        data->SetLogicGameComplete(levels[i]->logicGameType(), levels[i]->indexInTheListOfThisTypeOfGame());
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(WaitReady("LevelCompleteScene"));
+    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
+    ASSERT_TRUE(TapNamed(host, "ContinueButton"));
+    ASSERT_TRUE(host.StepUntil([] { return Find("MainMenuButton") != nullptr; }, 120)) << "no all-levels popup";
+    host.StepSeconds(0.6f);
+    EXPECT_EQ(Find("SafeArea"), nullptr) << "the screen makes way for the popup";
+    ASSERT_TRUE(TapNamed(host, "MainMenuButton"));
+    ASSERT_TRUE(WaitReady("MainMenuScene"));
+
+    ASSERT_TRUE(TapNamed(host, "PlayButton"));
+    ASSERT_TRUE(host.StepUntil([] { return Find("YesButton") != nullptr; }, 120)) << "no reset question";
+    host.StepSeconds(0.6f);
+    ASSERT_TRUE(TapNamed(host, "YesButton"));
+    host.Step(2);
+    ASSERT_TRUE(WaitReady("MainMenuScene"));
+    EXPECT_EQ(Shell::GameDataManager::Instance()->GetTotalCompletedLevelsCount(), 0);
+    EXPECT_EQ(RankScore(), 0);
+    game = Play();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->levelData()->logicGameType(), LogicGameType::Puzzle);
+    EXPECT_EQ(game->levelData()->indexInTheListOfThisTypeOfGame(), 0);
 }
 
 }  // namespace
