@@ -15,50 +15,19 @@
 #include "shell/core/game_ads_manager.h"
 #include "shell/core/settings_manager.h"
 #include "tests/core/cloud_test_support.h"
+#include "tests/shell/support/scripted_ads.h"
 
 using namespace Shell;
 using engine::testing::TestHost;
-using Kestrova::Runtime::Managers::Ads::IAdsListener;
-using Kestrova::Runtime::Managers::Ads::IAdsProvider;
 using Kestrova::Runtime::Managers::Ads::ToText;
 using Kestrova::Runtime::Services::AppPolicyService;
 using Kestrova::Runtime::Services::PlayerPrefsSaveService;
 using Rezuvoro::Managers::ZubFirebase::FirebaseManager;
 using PT = AdPlacementsConfig::PlacementType;
 using Strings = std::vector<std::string>;
+using shell_test::ScriptedProvider;
 
 namespace {
-
-// Starts at once; adverts are ready once Load says so; every call is written to a shared log.
-class ScriptedProvider : public IAdsProvider {
-public:
-    explicit ScriptedProvider(Strings& log) : log_(log) {}
-
-    void Initialize(IAdsListener* listener, std::function<void(bool)> completion) override {
-        listener_ = listener;
-        completion(true);
-    }
-    void UpdateAdTrackingConsent(bool) override {}
-    void PreloadAd(AdType t, const std::string& p) override { log_.push_back("preload " + ToText(t) + " " + p); }
-    bool AdIsReadyForShow(AdType t, const std::string& p) override { return ready_[{t, p}]; }
-    void ShowAd(AdType t, const std::string& p) override {
-        log_.push_back("show " + ToText(t) + " " + p);
-        if (t != AdType::BannerBottom) ready_[{t, p}] = false;
-    }
-    void HideBanner(const std::string&) override { log_.push_back("hide"); }
-    int CurrentBannerHeight() override { return 50; }
-
-    void Load(AdType t, const std::string& p) {
-        ready_[{t, p}] = true;
-        listener_->OnAdDidFinishLoading(t, true, p);
-    }
-    void Close(AdType t, bool finished, const std::string& p) { listener_->OnAdDidClose(t, finished, p); }
-
-private:
-    Strings& log_;
-    IAdsListener* listener_ = nullptr;
-    std::map<std::pair<AdType, std::string>, bool> ready_;
-};
 
 // Placement keys from the authored asset, reached through the settings manager.
 class GameAdsManagerTest : public ::testing::Test {
