@@ -7,6 +7,7 @@
 #include "core/utils/extensions.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_system.h"
 #include "engine/ui/rect_transform.h"
@@ -141,6 +142,70 @@ void ScrollRectExtensions::MoveToVisible(engine::ScrollRect* scrollRect, engine:
     Vector2 target{std::clamp(c.x - k.x - current.x, -overflow.x, overflow.x),
                    std::clamp(c.y - k.y - current.y, -overflow.y, overflow.y)};
     MoveContent(scrollRect, content, target, animate);
+}
+
+// ---- UI hierarchies ----
+
+std::vector<engine::Transform*> UiTransformExtensions::GetChilds(const engine::Transform* parent) {
+    std::vector<engine::Transform*> children;
+    if (!parent) return children;
+    for (int i = 0; i < parent->childCount(); ++i) children.push_back(parent->GetChild(i));
+    return children;
+}
+
+namespace {
+// Calls `fn` on `source` and every UI rectangle below it; a plain child is logged and skipped.
+template <class Fn>
+void ForEachUiRect(engine::RectTransform* source, const Fn& fn) {
+    if (!source) return;
+    fn(source);
+    for (engine::Transform* child : UiTransformExtensions::GetChilds(source)) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(child);
+        if (!rect) {
+            engine::Log::Error(engine::Format("TransformExtensions : child {0} is no UI rectangle", child->name()));
+            continue;
+        }
+        ForEachUiRect(rect, fn);
+    }
+}
+}  // namespace
+
+void UiTransformExtensions::DisableRaycasts(engine::RectTransform* source) {
+    ForEachUiRect(source, [](engine::RectTransform* rect) {
+        for (engine::Graphic* graphic : rect->GetComponents<engine::Graphic>()) graphic->SetRaycastTarget(false);
+    });
+}
+
+void UiTransformExtensions::ChangeAllAlphas(engine::RectTransform* source, float alpha, float time) {
+    ForEachUiRect(source, [alpha, time](engine::RectTransform* rect) {
+        for (engine::Graphic* graphic : rect->GetComponents<engine::Graphic>()) {
+            engine::Ref<engine::Graphic> target(graphic);
+            engine::Color end = graphic->color();
+            end.a = alpha;
+            engine::Tween::To([target] { return target ? target->color() : engine::Color{}; },
+                              [target](engine::Color c) {
+                                  if (target) target->SetColor(c);
+                              },
+                              end, time, engine::Ref<engine::Object>(graphic));
+        }
+    });
+}
+
+void UiTransformExtensions::SetAlphaToAllImgsAndTMPChilds(engine::RectTransform* rectTransform, float alpha) {
+    if (!rectTransform) return;
+    for (auto* rect : rectTransform->GetComponentsInChildren<engine::RectTransform>()) {
+        for (engine::Graphic* graphic : rect->GetComponents<engine::Graphic>()) {
+            engine::Ref<engine::Graphic> target(graphic);
+            engine::Tween::To([target] { return target ? target->color().a : 0.0f; },
+                              [target](float a) {
+                                  if (!target) return;
+                                  engine::Color c = target->color();
+                                  c.a = a;
+                                  target->SetColor(c);
+                              },
+                              alpha, 0.0f, engine::Ref<engine::Object>(graphic));
+        }
+    }
 }
 
 }  // namespace Kestrova::Runtime::Extensions

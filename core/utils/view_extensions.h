@@ -1,5 +1,7 @@
 #pragma once
-// Helpers on scene objects, sprites, images and scroll views.
+// Helpers on scene objects, sprites, images, scroll views and UI hierarchies.
+
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
@@ -34,6 +36,19 @@ public:
     static void SetAlpha(engine::SpriteRenderer* spriteRenderer, float alpha);
     // The texel of the sprite under a world point; clear outside the texture or without one.
     static engine::Color GetPixelColor(const engine::SpriteRenderer* spriteRenderer, engine::Vector3 worldPos);
+};
+
+// UI hierarchies: children, raycast switch-off and fading.
+class UiTransformExtensions {
+public:
+    static std::vector<engine::Transform*> GetChilds(const engine::Transform* parent);
+    // Turns off raycast targeting of the graphics on `source` and every UI child, recursively;
+    // a child that is no UI rectangle is logged and skipped.
+    static void DisableRaycasts(engine::RectTransform* source);
+    // Tweens the alpha of every graphic on `source` and its UI children to `alpha`.
+    static void ChangeAllAlphas(engine::RectTransform* source, float alpha, float time);
+    // Sets the alpha of every active graphic in the hierarchy on the next tween update.
+    static void SetAlphaToAllImgsAndTMPChilds(engine::RectTransform* rectTransform, float alpha);
 };
 
 class ScrollRectExtensions {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utils/view_extensions.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
 #include "engine/render/texture.h"
@@ -97,17 +98,7 @@ public:
                                                             engine::Color color);
 };
 
-class TransformExtensions {
-public:
-    static std::vector<engine::Transform*> GetChilds(const engine::Transform* parent);
-    // Turns off raycast targeting of the graphics on `source` and every UI child, recursively;
-    // a child that is no UI rectangle is logged and skipped.
-    static void DisableRaycasts(engine::RectTransform* source);
-    // Tweens the alpha of every graphic on `source` and its UI children to `alpha`.
-    static void ChangeAllAlphas(engine::RectTransform* source, float alpha, float time);
-    // Sets the alpha of every active graphic in the hierarchy on the next tween update.
-    static void SetAlphaToAllImgsAndTMPChilds(engine::RectTransform* rectTransform, float alpha);
-};
+using TransformExtensions = Kestrova::Runtime::Extensions::UiTransformExtensions;
 
 class ListExtensions {
 public:
