@@ -1,6 +1,7 @@
 #include "shell/core/app_config.h"
 
 #include <cctype>
+#include <ctime>
 
 #include <nlohmann/json.hpp>
 
@@ -50,12 +51,25 @@ const std::string& AppCommonConfigData::FlurryApiKey() const {
                                                                                     : _flurryApiKeyAndroid;
 }
 
+std::string AppCommonConfigData::GetCopyRightString(int currentYear) const {
+    if (_copyrightBeginYear >= currentYear) return engine::Format("© {0}, {1}", _copyrightBeginYear, _companyName);
+    return engine::Format("© {0}-{1}, {2}", _copyrightBeginYear, currentYear, _companyName);
+}
+
+std::string AppCommonConfigData::GetCopyRightString() const {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return GetCopyRightString(local.tm_year + 1900);
+}
+
 void from_json(const nlohmann::json& j, AppCommonConfigData& c) {
     Read(j, "_targetFPS", c._targetFPS);
     Read(j, "_enableFirebaseInitialization", c._enableFirebaseInitialization);
     Read(j, "_enableRemoteConfig", c._enableRemoteConfig);
     Read(j, "_dragBeginTreeshold", c._dragBeginTreeshold);
     Read(j, "_copyrightBeginYear", c._copyrightBeginYear);
+    Read(j, "_companyName", c._companyName);
     Read(j, "_likeGamePopupLevelsThreeshold", c._likeGamePopupLevelsThreeshold);
     Read(j, "_appLinkIOS", c._appLinkIOS);
     Read(j, "_appLinkAndroid", c._appLinkAndroid);

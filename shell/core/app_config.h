@@ -43,6 +43,10 @@ public:
     bool EnableRemoteConfig() const { return _enableRemoteConfig; }
     int DragBeginTreeshold() const { return _dragBeginTreeshold; }
     int CopyrightBeginYear() const { return _copyrightBeginYear; }
+    const std::string& CompanyName() const { return _companyName; }
+    // "© 2026, <company>" from the begin year on, "© 2024-2026, <company>" for later years.
+    std::string GetCopyRightString(int currentYear) const;
+    std::string GetCopyRightString() const;
     int LikeGamePopupLevelsThreeshold() const { return _likeGamePopupLevelsThreeshold; }
     const std::string& AppLinkIos() const { return _appLinkIOS; }
     const std::string& AppLinkAndroid() const { return _appLinkAndroid; }
@@ -68,6 +72,7 @@ private:
     bool _enableRemoteConfig = false;
     int _dragBeginTreeshold = 0;
     int _copyrightBeginYear = 0;
+    std::string _companyName;
     int _likeGamePopupLevelsThreeshold = 0;
     std::string _appLinkIOS;
     std::string _appLinkAndroid;

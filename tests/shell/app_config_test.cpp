@@ -63,3 +63,16 @@ TEST(AppConfigTest, OffsetsAddTurnsAndTheBannerGap) {
     offsets.SetGetBottomOffsetPixDelegate(nullptr);
     EXPECT_FLOAT_EQ(offsets.GetBottomOffsetPix(), 30);
 }
+
+TEST(AppConfigTest, CopyrightShowsOneYearOrTheSpanToThisYear) {
+    struct Case {
+        int begin, now;
+        const char* shown;
+    };
+    for (Case c : {Case{2026, 2026, "© 2026, Makers"}, Case{2027, 2026, "© 2027, Makers"},
+                   Case{2024, 2026, "© 2024-2026, Makers"}}) {
+        auto common = nlohmann::json{{"_copyrightBeginYear", c.begin}, {"_companyName", "Makers"}}
+                          .get<Shell::AppCommonConfigData>();
+        EXPECT_EQ(common.GetCopyRightString(c.now), c.shown);
+    }
+}
