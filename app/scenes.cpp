@@ -10,6 +10,7 @@
 #include "app/pollund_ropes_scene.h"
 #include "app/rank_badge.h"
 #include "app/shell_popups.h"
+#include "app/settings_screen.h"
 #include "app/shell_screens.h"
 #include "app/quendle_scene_parts.h"
 #include "engine/core/engine.h"
@@ -28,6 +29,7 @@ void RegisterAll() {
     RegisterPollundRopesScene();
     RegisterPollundLaserScene();
     RegisterShellScreens();
+    RegisterSettingsScreen();
     quendle::RegisterQuendleFramework();
 }
 
@@ -35,7 +37,7 @@ std::string FirstScene() { return kSplashSceneName; }
 
 std::vector<std::string> SceneNames() {
     return {kSplashSceneName,        "MainMenuScene",          "GameScene",
-            "LevelCompleteScene",    kPollundPuzzleSceneName,  kPollundMemorySceneName,
+            "LevelCompleteScene",    kSettingsSceneName,       kPollundPuzzleSceneName,  kPollundMemorySceneName,
             kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName};
 }
 

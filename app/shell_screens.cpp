@@ -119,8 +119,6 @@ void BuildSplashScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("Splash");
     frame.fader->initialAlpha = 0;
     frame.blockTouches->SetActive(false);
-    frame.popups->commonPopups.push_back(Kestrova::PopupTemplate::Of<Shell::CustomPrivacyPolicyPopupVC>("Popups/ShellPolicy"));
-    frame.popups->commonPopups.push_back(Kestrova::PopupTemplate::Of<Kestrova::Runtime::Services::AgePopupVC>("Popups/ShellAge"));
 
     RectTransform* logo = Area("Logo", frame.content, {0, 0}, {1, 1});
     RectTransform* mark = Area("Mark", logo, {0.3f, 0.5f}, {0.7f, 0.72f});
@@ -132,13 +130,7 @@ void BuildSplashScene(Scene&) {
     Shell::LineProgressVC* line = MakeLineProgress(progress, "ProgressLine", {0.15f, 0.3f}, {0.85f, 0.33f});
     progress->gameObject()->SetActive(false);
 
-    GameObject* startupObject = GameObject::Create("StartupManager");
-    auto* startup = startupObject->AddComponent<Shell::StartupManager>();
-    startup->_popupsController = frame.popups;
-    startup->_managerTemplates = {Template{"Managers/Sounds"}, Template{"Managers/Localization"},
-                                  Template{"Managers/Settings"}, Template{"Managers/GameData"}};
-    startup->_adsProvider = StartupAdsProvider();
-    startupObject->SetActive(false);
+    GameObject* startupObject = AddStartupManager(frame.popups, false);
 
     auto* splash = frame.canvasObject->AddComponent<Shell::SplashSC>();
     splash->_veltaroLogoContent = logo->gameObject();
@@ -358,6 +350,19 @@ void BuildLevelCompleteScene(Scene&) {
 }
 
 }  // namespace
+
+GameObject* AddStartupManager(Kestrova::PopupsController* popups, bool active) {
+    popups->commonPopups.push_back(Kestrova::PopupTemplate::Of<Shell::CustomPrivacyPolicyPopupVC>("Popups/ShellPolicy"));
+    popups->commonPopups.push_back(Kestrova::PopupTemplate::Of<Kestrova::Runtime::Services::AgePopupVC>("Popups/ShellAge"));
+    GameObject* startupObject = GameObject::Create("StartupManager");
+    startupObject->SetActive(active);
+    auto* startup = startupObject->AddComponent<Shell::StartupManager>();
+    startup->_popupsController = popups;
+    startup->_managerTemplates = {Template{"Managers/Sounds"}, Template{"Managers/Localization"},
+                                  Template{"Managers/Settings"}, Template{"Managers/GameData"}};
+    startup->_adsProvider = StartupAdsProvider();
+    return startupObject;
+}
 
 void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider) {
     StartupAdsProvider() = std::move(provider);

@@ -5,8 +5,14 @@
 
 #include <memory>
 
+namespace Kestrova {
+class PopupsController;
+}
 namespace Kestrova::Runtime::Managers::Ads {
 class IAdsProvider;
+}
+namespace engine {
+class GameObject;
 }
 
 namespace app {
@@ -14,6 +20,11 @@ namespace app {
 inline constexpr const char* kSplashSceneName = "SplashScene";
 
 void RegisterShellScreens();
+
+// The start-up manager with the app's manager templates, asking its policy and age questions
+// through `popups`; inactive, it waits for its screen to start it. A screen opened without the
+// splash adds an active one.
+engine::GameObject* AddStartupManager(Kestrova::PopupsController* popups, bool active);
 
 // The advert back end the start-up starts; null (the default) starts the configured one.
 void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider);

@@ -32,6 +32,10 @@ std::set<std::string> UsedKeys() {
                             "kVibration", "kMainMenu", "kContinue", "kRules", "kAllLevelsCompleteTitle",
                             "kAllLevelsCompleteMessage", "kWriteUs"})
         keys.insert(key);
+    // The settings screen.
+    for (const char* key : {"kSettings", "kBack", "kAbout", "kRateApp", "kSocialPageOne", "kSocialPageTwo", "kWebSite",
+                            "kVersion:", "kGameTitle", "kContactUs"})
+        keys.insert(key);
     nlohmann::json ranks = ReadAsset("Ranks/RanksConfig.json");
     for (const auto& rank : ranks["ranksList"]) keys.insert("kRankId" + std::to_string(rank["id"].get<int>()));
     nlohmann::json notifications = ReadAsset("Configs/NotificationsConfigData.json");
