@@ -1,5 +1,6 @@
 #include "app/shell_screens.h"
 
+#include "app/rank_badge.h"
 #include "app/ui_parts.h"
 #include "contract/camera/base_camera_controller.h"
 #include "contract/game_events.h"
@@ -10,6 +11,7 @@
 #include "core/ui/pointer_event_trigger.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/camera.h"
 #include "shell/core/app_config.h"
 #include "shell/core/game_data_manager.h"
@@ -21,7 +23,9 @@
 #include "shell/screens/level_complete_sc.h"
 #include "shell/screens/main_menu_sc.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/base_ac.h"
 #include "shell/ui/line_progress_vc.h"
+#include "shell/ui/rank_vc.h"
 
 namespace app {
 
@@ -40,6 +44,12 @@ std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider>& StartupAdsProvi
 }
 
 std::string T(const char* key) { return Shell::LocalizedText::T(key); }
+
+// The screens' buttons are rounded.
+Button* Btn(Transform* parent, const std::string& name, const std::string& caption, Vector2 min, Vector2 max,
+            Color color = Palette::AccentSoft(), Color ink = Palette::Ink(), int size = 44) {
+    return Round(MakeButton(parent, name, caption, min, max, color, ink, size));
+}
 
 // ---- manager templates ----
 
@@ -79,9 +89,9 @@ GameObject* BuildPolicyPopup(Transform* parent) {
     auto* popup = MakePopup<Shell::CustomPrivacyPolicyPopupVC>("PolicyPopup", parent, {0.08f, 0.3f}, {0.92f, 0.7f}, body);
     Label(body, "Title", T("kPrivacyPolicyTitle"), 56, {0.05f, 0.8f}, {0.95f, 0.96f});
     Label(body, "Message", T("kPrivacyPolicyText"), 38, {0.08f, 0.52f}, {0.92f, 0.8f})->SetColor(Palette::InkSoft());
-    popup->_policyButton = MakeButton(body, "PolicyButton", T("kPrivacyPolicy"), {0.06f, 0.3f}, {0.49f, 0.46f}, Palette::AccentSoft(), Palette::Ink(), 34);
-    popup->_termsButton = MakeButton(body, "TermsButton", T("kTermsOfUse"), {0.51f, 0.3f}, {0.94f, 0.46f}, Palette::AccentSoft(), Palette::Ink(), 34);
-    popup->_acceptButton = MakeButton(body, "AcceptButton", T("kAccept"), {0.25f, 0.06f}, {0.75f, 0.24f}, Palette::Good(), Palette::OnAccent());
+    popup->_policyButton = Btn(body, "PolicyButton", T("kPrivacyPolicy"), {0.06f, 0.3f}, {0.49f, 0.46f}, Palette::AccentSoft(), Palette::Ink(), 34);
+    popup->_termsButton = Btn(body, "TermsButton", T("kTermsOfUse"), {0.51f, 0.3f}, {0.94f, 0.46f}, Palette::AccentSoft(), Palette::Ink(), 34);
+    popup->_acceptButton = Btn(body, "AcceptButton", T("kAccept"), {0.25f, 0.06f}, {0.75f, 0.24f}, Palette::Good(), Palette::OnAccent());
     return popup->gameObject();
 }
 
@@ -101,15 +111,15 @@ GameObject* BuildAgePopup(Transform* parent) {
     Vector2 min, max;
     for (int digit = 1; digit <= 9; ++digit) {
         cell((digit - 1) / 3, (digit - 1) % 3, min, max);
-        popup->numericBtns[static_cast<size_t>(digit)] = MakeButton(body, "Digit" + std::to_string(digit), std::to_string(digit), min, max);
+        popup->numericBtns[static_cast<size_t>(digit)] = Btn(body, "Digit" + std::to_string(digit), std::to_string(digit), min, max);
     }
     cell(3, 0, min, max);
-    Button* backspace = MakeButton(body, "Backspace", "<", min, max);
+    Button* backspace = Btn(body, "Backspace", "<", min, max);
     backspace->onClick.AddListener(popup, [popup] { popup->ArrowBtnTapped(); });
     cell(3, 1, min, max);
-    popup->numericBtns[0] = MakeButton(body, "Digit0", "0", min, max);
+    popup->numericBtns[0] = Btn(body, "Digit0", "0", min, max);
     cell(3, 2, min, max);
-    popup->okBtn = MakeButton(body, "OK", T("kOk"), min, max, Palette::Good(), Palette::OnAccent());
+    popup->okBtn = Btn(body, "OK", T("kOk"), min, max, Palette::Good(), Palette::OnAccent());
     return popup->gameObject();
 }
 
@@ -153,23 +163,23 @@ void BuildMainMenuScene(Scene&) {
     logo->onClick.AddListener(menu, [menu] { menu->OnLogoClick(); });
     Label(c, "Subtitle", T("kGameSubtitle"), 40, {0.05f, 0.73f}, {0.95f, 0.78f})->SetColor(Palette::InkSoft());
 
-    RectTransform* ranks = Area("Ranks", c, {0.08f, 0.46f}, {0.92f, 0.68f});
+    RectTransform* ranks = Area("Ranks", c, {0.08f, 0.42f}, {0.92f, 0.70f});
     ranks->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
-    Label(ranks, "CurrentTitle", T("kYourRank"), 36, {0.02f, 0.7f}, {0.48f, 0.92f})->SetColor(Palette::InkSoft());
-    menu->_currentRankLabel = Label(ranks, "CurrentRank", "", 52, {0.02f, 0.2f}, {0.48f, 0.65f});
-    Label(ranks, "NextTitle", T("kRankInProgress"), 36, {0.52f, 0.7f}, {0.98f, 0.92f})->SetColor(Palette::InkSoft());
-    menu->_inProgressRankLabel = Label(ranks, "InProgressRank", "", 52, {0.52f, 0.2f}, {0.98f, 0.65f});
+    Label(ranks, "CurrentTitle", T("kYourRank"), 36, {0.02f, 0.84f}, {0.48f, 0.97f})->SetColor(Palette::InkSoft());
+    menu->_currentRankVC = MakeRankBadge(ranks, "CurrentRank", {0.06f, 0.04f}, {0.44f, 0.84f});
+    Label(ranks, "NextTitle", T("kRankInProgress"), 36, {0.52f, 0.84f}, {0.98f, 0.97f})->SetColor(Palette::InkSoft());
+    menu->_inProgressRankVC = MakeRankBadge(ranks, "InProgressRank", {0.56f, 0.04f}, {0.94f, 0.84f});
 
-    Button* play = MakeButton(c, "PlayButton", T("kPlay"), {0.2f, 0.28f}, {0.8f, 0.38f}, Palette::Accent(), Palette::OnAccent(), 64);
+    Button* play = Btn(c, "PlayButton", T("kPlay"), {0.2f, 0.28f}, {0.8f, 0.38f}, Palette::Accent(), Palette::OnAccent(), 64);
     play->onClick.AddListener(menu, [menu] { menu->PlayBtnTapped(); });
-    Button* settings = MakeButton(c, "SettingsButton", T("kSettings"), {0.3f, 0.17f}, {0.7f, 0.24f});
+    Button* settings = Btn(c, "SettingsButton", T("kSettings"), {0.3f, 0.17f}, {0.7f, 0.24f});
     settings->onClick.AddListener(menu, [menu] { menu->SettingsBtnTapped(); });
 
     if (Shell::DeveloperModeBuilt()) {
         RectTransform* byType = Area("DebugByType", c, {0.05f, 0.06f}, {0.95f, 0.12f});
-        Button* kind = MakeButton(byType, "Kind", "", {0, 0}, {0.4f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
-        Button* index = MakeButton(byType, "Index", "", {0.42f, 0}, {0.62f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
-        Button* go = MakeButton(byType, "Go", "Play", {0.66f, 0}, {1, 1}, Palette::Good(), Palette::OnAccent(), 32);
+        Button* kind = Btn(byType, "Kind", "", {0, 0}, {0.4f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
+        Button* index = Btn(byType, "Index", "", {0.42f, 0}, {0.62f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
+        Button* go = Btn(byType, "Go", "Play", {0.66f, 0}, {1, 1}, Palette::Good(), Palette::OnAccent(), 32);
         menu->_gameTypeDD.label = kind->GetComponentInChildren<Text>();
         menu->_gameIndexesDD.label = index->GetComponentInChildren<Text>();
         kind->onClick.AddListener(menu, [menu] {
@@ -181,8 +191,8 @@ void BuildMainMenuScene(Scene&) {
         menu->_debugByTypePlayGameBtnCell = byType->gameObject();
 
         RectTransform* byNumber = Area("DebugByNumber", c, {0.05f, 0.0f}, {0.95f, 0.05f});
-        Button* number = MakeButton(byNumber, "Number", "", {0, 0}, {0.62f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
-        Button* goNumber = MakeButton(byNumber, "Go", "Play", {0.66f, 0}, {1, 1}, Palette::Good(), Palette::OnAccent(), 32);
+        Button* number = Btn(byNumber, "Number", "", {0, 0}, {0.62f, 1}, Palette::AccentSoft(), Palette::Ink(), 32);
+        Button* goNumber = Btn(byNumber, "Go", "Play", {0.66f, 0}, {1, 1}, Palette::Good(), Palette::OnAccent(), 32);
         menu->_levelNumberDD.label = number->GetComponentInChildren<Text>();
         number->onClick.AddListener(menu, [menu] { menu->_levelNumberDD.Advance(); });
         goNumber->onClick.AddListener(menu, [menu] { menu->DebugByLevelNumberPlayGameBtnTapped(); });
@@ -247,7 +257,7 @@ void BuildGameScene(Scene&) {
         {"PauseButton", "II", 0.86f, 1.0f, &Shell::GameSC::PauseBtnTapped},
     };
     for (const Tool& tool : tools) {
-        Button* b = MakeButton(top, tool.name, tool.caption, {tool.x0 + 0.012f, 0.58f}, {tool.x1 - 0.012f, 0.96f},
+        Button* b = Btn(top, tool.name, tool.caption, {tool.x0 + 0.012f, 0.58f}, {tool.x1 - 0.012f, 0.96f},
                                Palette::AccentSoft(), Palette::Ink(), 52);
         auto handler = tool.handler;
         b->onClick.AddListener(game, [game, handler] { (game->*handler)(); });
@@ -281,18 +291,40 @@ void BuildGameScene(Scene&) {
     players->_localizedKey = "kSmarterThanPlayers";
     players->_percentParameterToReplaceString = "#percent";
     game->_youAreSmarterThenPlayersVC = players;
-    Button* skip = MakeButton(strip, "SkipButton", T("kSkip"), {0.67f, 0.15f}, {0.97f, 0.85f}, Palette::Accent(), Palette::OnAccent(), 44);
+    Button* skip = Btn(strip, "SkipButton", T("kSkip"), {0.67f, 0.15f}, {0.97f, 0.85f}, Palette::Accent(), Palette::OnAccent(), 44);
     skip->onClick.AddListener(game, [game] { game->SkipLevelBtnTapped(); });
     game->_skipLevelBtn = skip->gameObject();
 
     GameObject* debugBar = Area("DebugToolbar", c, {0.1f, 0.86f}, {0.9f, 0.9f})->gameObject();
-    MakeButton(debugBar->transform(), "Prev", "<<", {0, 0}, {0.3f, 1})->onClick.AddListener(game, [game] { game->PrevLevelBtnTapped(); });
-    MakeButton(debugBar->transform(), "Win", "Win", {0.35f, 0}, {0.65f, 1})->onClick.AddListener(game, [game] { game->WinLevelBtnTapped(); });
-    MakeButton(debugBar->transform(), "Next", ">>", {0.7f, 0}, {1, 1})->onClick.AddListener(game, [game] { game->NextLevelBtnTapped(); });
+    Btn(debugBar->transform(), "Prev", "<<", {0, 0}, {0.3f, 1})->onClick.AddListener(game, [game] { game->PrevLevelBtnTapped(); });
+    Btn(debugBar->transform(), "Win", "Win", {0.35f, 0}, {0.65f, 1})->onClick.AddListener(game, [game] { game->WinLevelBtnTapped(); });
+    Btn(debugBar->transform(), "Next", ">>", {0.7f, 0}, {1, 1})->onClick.AddListener(game, [game] { game->NextLevelBtnTapped(); });
     debugBar->SetActive(false);
     game->_debugToolbar = debugBar;
 
     game->_pickedItemVisualController = frame.canvasObject->AddComponent<Shell::PickedItemVisualController>();
+    game->_tadamSfx.audioClips = {LoadAudioClip("Sounds/level_complete")};
+
+    // Completion: a "well done" plate pops up over the board, then the level-complete screen.
+    RectTransform* doneArea = Area("LevelCompleteEffect", c, {0, 0}, {1, 1});
+    RectTransform* plate = Area("Plate", doneArea, {0.12f, 0.44f}, {0.88f, 0.56f});
+    auto* plateImage = plate->gameObject()->AddComponent<Image>();
+    plateImage->SetSprite(RoundedSprite());
+    plateImage->SetType(Image::Type::Sliced);
+    plateImage->SetColor(Palette::Good());
+    plateImage->SetRaycastTarget(false);
+    Label(plate, "Text", T("kLevelCompleteTitle"), 64)->SetColor(Palette::OnAccent());
+    doneArea->gameObject()->SetActive(false);
+    auto* effect = doneArea->gameObject()->AddComponent<Shell::UniversalEffectsAC>();
+    Shell::UniversalEffectsAC::PropertiesOfObjectToShowUp step;
+    step.gos = {plate->gameObject()};
+    step.showUpType = Shell::UniversalEffectsAC::ShowUpType::Scale0To1;
+    step.duration = 0.35f;
+    step.easing = Ease::OutBack;
+    step.waitAfterEnd = 0.6f;
+    effect->_propertiesOfObjectToShowUp.push_back(step);
+    effect->notDestroyOnEnd = true;
+    game->_levelCompleteAC = effect;
 
     GameObject* listeners = GameObject::Create("GameEventListeners");
     Ref<Shell::GameSC> gameRef(game);
@@ -333,18 +365,13 @@ void BuildLevelCompleteScene(Scene&) {
     Label(c, "Title", T("kLevelCompleteTitle"), 80, {0.05f, 0.74f}, {0.95f, 0.86f});
     screen->_levelNumCompleteLabel = Label(c, "LevelsDone", T("kLevelsDone"), 48, {0.05f, 0.66f}, {0.95f, 0.72f});
     screen->_levelNumCompleteLabel->SetColor(Palette::InkSoft());
-    RectTransform* rank = Area("Rank", c, {0.1f, 0.44f}, {0.9f, 0.62f});
+    RectTransform* rank = Area("Rank", c, {0.1f, 0.4f}, {0.9f, 0.64f});
     rank->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
-    screen->_rankNameLabel = Label(rank, "RankName", "", 52, {0.04f, 0.55f}, {0.96f, 0.95f});
-    RectTransform* track = Area("Track", rank, {0.08f, 0.2f}, {0.92f, 0.38f});
-    track->gameObject()->AddComponent<Image>()->SetColor(Palette::AccentSoft());
-    screen->_rankFill = Area("Fill", track, {0, 0}, {0, 1});
-    screen->_rankFill->gameObject()->AddComponent<Image>()->SetColor(Palette::Good());
-    screen->_rankPercentLabel = Label(track, "Percent", "", 36);
-    Button* doubleBtn = MakeButton(c, "DoubleButton", T("kDoubleReward"), {0.15f, 0.3f}, {0.85f, 0.38f}, Palette::AccentSoft(), Palette::Ink(), 48);
+    screen->_inProgressRankVC = MakeRankBadge(rank, "InProgressRank", {0.25f, 0.04f}, {0.75f, 0.96f});
+    Button* doubleBtn = Btn(c, "DoubleButton", T("kDoubleReward"), {0.15f, 0.3f}, {0.85f, 0.38f}, Palette::AccentSoft(), Palette::Ink(), 48);
     doubleBtn->onClick.AddListener(screen, [screen] { screen->DoubleTheAscendryBtnTapped(); });
     screen->_doubleAscendryBtn = doubleBtn;
-    Button* continueBtn = MakeButton(c, "ContinueButton", T("kContinue"), {0.2f, 0.17f}, {0.8f, 0.27f}, Palette::Accent(), Palette::OnAccent(), 60);
+    Button* continueBtn = Btn(c, "ContinueButton", T("kContinue"), {0.2f, 0.17f}, {0.8f, 0.27f}, Palette::Accent(), Palette::OnAccent(), 60);
     continueBtn->onClick.AddListener(screen, [screen] { screen->ContinueBtnTapped(); });
     screen->_continueBtn = continueBtn;
 }

@@ -55,6 +55,18 @@ def chord(seconds, freqs, volume=0.3):
     return out
 
 
+def chime(notes, volume=0.35):
+    """Bell-like notes one after another, each (frequency, seconds) with a soft overtone."""
+    out = []
+    for f, seconds in notes:
+        n = int(RATE * seconds)
+        for i in range(n):
+            t = i / RATE
+            tone = math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t)
+            out.append(volume / 1.3 * envelope(i, n, RATE // 200, n // 4) * math.exp(-3.0 * t) * tone)
+    return out
+
+
 def write_wav(path, samples):
     data = b"".join(struct.pack("<h", max(-32767, min(32767, round(s * 32767)))) for s in samples)
     header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
@@ -68,6 +80,7 @@ SOUNDS = {
     "popup_hide": lambda: sweep(0.12, 900, 500),
     "button_click": lambda: click(0.05),
     "percent_tick": lambda: sweep(0.04, 1400, 1700, 0.25),
+    "level_complete": lambda: chime([(659.25, 0.16), (880.0, 0.5)]),
     "music_calm": lambda: chord(2.0, [220.0, 261.63, 329.63]),
     "music_bright": lambda: chord(2.0, [261.63, 329.63, 392.0]),
 }

@@ -20,7 +20,10 @@
 #include "shell/core/startup_manager.h"
 #include "shell/core/utils.h"
 #include "shell/screens/level_complete_sc.h"
+#include "shell/ui/base_ac.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
+#include "shell/ui/sound_components.h"
+#include "core/sound/sounds_manager.h"
 #include "shell/ui/pause_popup_vc.h"
 
 namespace Shell {
@@ -457,8 +460,18 @@ void GameSC::OnGameCompleted(bool success) {
                                  from,
                                  to};
     data->TryIncreaseRank();
+    SoundManagerExtension::PlayImproveSoundEffect(Rezuvoro::Managers::Sounds::SoundsManager::Instance(), &_tadamSfx,
+                                                  true, false);
     AnalyticsHelper::TryLogLevelComplete(*_levelData, data->GetTotalCompletedLevelsCount());
-    OnLevelCompleteAnimationEnded();
+    if (!_levelCompleteAC) {
+        OnLevelCompleteAnimationEnded();
+        return;
+    }
+    engine::Ref<GameSC> self(this);
+    _levelCompleteAC->SetupAnimation([self] {
+        if (self) self->OnLevelCompleteAnimationEnded();
+    });
+    _levelCompleteAC->Play();
 }
 
 void GameSC::OnLevelCompleteAnimationEnded() {

@@ -36,6 +36,7 @@ class Text;
 
 namespace Shell {
 
+class BaseAC;
 class LevelCompleteSC;
 
 // Lifts a picked piece onto its own sorting layer while it is held.
@@ -91,6 +92,8 @@ public:
     engine::Ref<engine::RectTransform> _safeAreaContainer;
     engine::Ref<PickedItemVisualController> _pickedItemVisualController;
     engine::Ref<YouAreSmarterThenPlayersVC> _youAreSmarterThenPlayersVC;
+    // The completion animation; without one the level-complete screen opens at once.
+    engine::Ref<BaseAC> _levelCompleteAC;
     std::shared_ptr<const LogicGameRulesConfig> _logicGameRulesConfig;
     std::shared_ptr<LogicGamePropertiesConfigData> _logicGamePropertiesConfigData;
     std::shared_ptr<DebugConfig> _debugConfig;

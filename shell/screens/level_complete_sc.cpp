@@ -15,6 +15,7 @@
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_texts.h"
 #include "shell/ui/all_levels_complete_popup_vc.h"
+#include "shell/ui/rank_vc.h"
 
 namespace Shell {
 
@@ -79,16 +80,28 @@ void LevelCompleteSC::InitializeSceneWithParameters() {
         _barRankIndex = rankIndex;
         _barFrom = _barTo = 100;
     }
-    ShowRankBar(_barRankIndex, _barFrom, _barFrom, {});
+    engine::Ref<LevelCompleteSC> self(this);
+    SetupRankBar(_barRankIndex, _barFrom, _barTo, _hasNextRank, [self] {
+        if (self) self->OnRankAnimationFinished();
+    });
 }
 
-void LevelCompleteSC::ShowRankBar(int rankIndex, int from, int to, std::function<void()> done) {
+void LevelCompleteSC::SetupRankBar(int rankIndex, int from, int to, bool animate, std::function<void()> done) {
     RanksConfig::Rank rank;
     if (auto* settings = SettingsManager::Instance()) settings->TryGetRankByIndex(rankIndex, rank);
-    if (_rankNameLabel) _rankNameLabel->SetText(rank.Name());
-    if (_rankPercentLabel) _rankPercentLabel->SetText(Format("{0}%", std::clamp(to, 0, 100)));
-    AnimateFill(_rankFill.get(), from, 0);
-    AnimateFill(_rankFill.get(), to, from == to ? 0 : _rankBarAnimationTime, std::move(done));
+    if (!_inProgressRankVC) {
+        if (done) done();
+        return;
+    }
+    const std::string name = LocalizedText::T(rank.NameKey());
+    if (animate) {
+        _inProgressRankVC->SetEnablePlayAnimation(true);
+        _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), name, from, to, true, std::move(done));
+    } else {
+        _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), name, 100);
+        _inProgressRankVC->SetEnablePlayAnimation(false);
+    }
+    _inProgressRankVC->SetActiveNameAndPercents();
 }
 
 void LevelCompleteSC::SetupShowUpAnimation() {
@@ -105,9 +118,7 @@ void LevelCompleteSC::SetupShowUpAnimation() {
     auto shown = [self] {
         if (!self) return;
         self->SetBlockTouches(false);
-        self->ShowRankBar(self->_barRankIndex, self->_barFrom, self->_barTo, [self] {
-            if (self) self->OnRankAnimationFinished();
-        });
+        if (self->_hasNextRank && self->_inProgressRankVC) self->_inProgressRankVC->PlayAnimation();
     };
     if (_sceneFader)
         _sceneFader->FadeIn(shown);
@@ -154,7 +165,7 @@ void LevelCompleteSC::DoubleAscendry() {
     const bool raised = data->TryIncreaseRank();
     Log::Info(Format("LevelCompleteSC : DoubleAscendry fromPercents {0} toPercents {1}", from, to));
     engine::Ref<LevelCompleteSC> self(this);
-    ShowRankBar(barRank, from, to, [self, raised] {
+    SetupRankBar(barRank, from, to, true, [self, raised] {
         if (!self) return;
         if (raised) {
             Log::Info("LevelCompleteSC : Show NewRankReceivingAC");
@@ -162,6 +173,7 @@ void LevelCompleteSC::DoubleAscendry() {
         }
         self->SetButtonShown(self->_continueBtn.get(), true);
     });
+    if (_inProgressRankVC) _inProgressRankVC->PlayAnimation();
 }
 
 void LevelCompleteSC::ContinueBtnTapped() {

@@ -23,6 +23,8 @@ class Text;
 
 namespace Shell {
 
+class RankVC;
+
 class LevelCompleteSC : public engine::Component {
 public:
     using SceneParameters = GameSC::LevelCompleteParameters;
@@ -38,10 +40,7 @@ public:
     engine::Ref<engine::Button> _doubleAscendryBtn;
     engine::Ref<engine::Button> _continueBtn;
     engine::Ref<Kestrova::PopupsController> _popupsController;
-    // The rank bar: the rank's name, a fill whose right anchor follows the percentage, and it.
-    engine::Ref<engine::Text> _rankNameLabel;
-    engine::Ref<engine::RectTransform> _rankFill;
-    engine::Ref<engine::Text> _rankPercentLabel;
+    engine::Ref<RankVC> _inProgressRankVC;
     SceneParameters _debugSceneParameters;
 
     void Start() override;
@@ -64,15 +63,14 @@ public:
     const SceneParameters& sceneParameters() const { return _sceneParameters; }
     // How often a new rank was celebrated on this screen.
     int celebrations() const { return _celebrations; }
-    // Seconds the rank bar takes to fill.
-    float _rankBarAnimationTime = 0.8f;
 
 private:
     engine::Routine StartSequence();
     void SetBlockTouches(bool on);
     void SetButtonShown(engine::Button* button, bool shown);
-    // Shows `rank`'s name and animates the bar from `from` to `to` percent, then calls `done`.
-    void ShowRankBar(int rankIndex, int from, int to, std::function<void()> done);
+    // Sets the bar up for the rank at `rankIndex` from `from` to `to` percent; `done` follows
+    // the fill (the bar stays full without animation when `animate` is false).
+    void SetupRankBar(int rankIndex, int from, int to, bool animate, std::function<void()> done);
 
     static inline std::optional<SceneParameters> s_sceneParameters;
     SceneParameters _sceneParameters;

@@ -13,6 +13,7 @@
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/ui/message_popup_vc.h"
+#include "shell/ui/rank_vc.h"
 
 namespace Shell {
 
@@ -93,15 +94,18 @@ void MainMenuSC::SetRanksVCs() {
     if (!settings || !data) return;
     RanksConfig::Rank current;
     settings->TryGetRankByIndex(data->playerData().rankIndex(), current);
-    if (_currentRankLabel) _currentRankLabel->SetText(current.Name());
+    if (_currentRankVC) {
+        _currentRankVC->Setup(current.EmptyImg(), current.FullImg(), LocalizedText::T(current.NameKey()));
+        _currentRankVC->SetActiveOnlyName();
+    }
+    if (!_inProgressRankVC) return;
     RanksConfig::Rank next;
     int from = 0, to = 0;
-    const bool hasNext = settings->TryGetNextRank(next);
-    if (hasNext && data->TryGetCompletedPercentsInProgressRank(from, to)) {
-        if (_inProgressRankLabel) _inProgressRankLabel->SetText(Format("{0} {1}%", next.Name(), to));
-    } else if (_inProgressRankLabel) {
-        _inProgressRankLabel->SetText(Format("{0} {1}%", current.Name(), 100));
-    }
+    if (settings->TryGetNextRank(next) && data->TryGetCompletedPercentsInProgressRank(from, to))
+        _inProgressRankVC->Setup(next.EmptyImg(), next.FullImg(), LocalizedText::T(next.NameKey()), to);
+    else
+        _inProgressRankVC->Setup(current.EmptyImg(), current.FullImg(), LocalizedText::T(current.NameKey()), 100);
+    _inProgressRankVC->SetActiveNameAndPercents();
 }
 
 void MainMenuSC::PlayBtnTapped() {

@@ -17,6 +17,8 @@ class Text;
 
 namespace Shell {
 
+class RankVC;
+
 // A choice among texts, as the developer pickers need: options and the chosen index.
 struct DebugDropdown {
     std::vector<std::string> options;
@@ -36,8 +38,8 @@ public:
     // ---- set by the scene builder ----
     engine::Ref<engine::GameObject> _blockTouches;
     engine::Ref<SceneFader> _sceneFader;
-    engine::Ref<engine::Text> _currentRankLabel;
-    engine::Ref<engine::Text> _inProgressRankLabel;
+    engine::Ref<RankVC> _currentRankVC;
+    engine::Ref<RankVC> _inProgressRankVC;
     engine::Ref<Kestrova::PopupsController> _popupsController;
     engine::Ref<engine::GameObject> _debugByTypePlayGameBtnCell;
     engine::Ref<engine::GameObject> _debugByLevelNumberPlayGameBtnCell;

@@ -1,0 +1,94 @@
+// Offscreen pictures of every screen at phone and tablet sizes. PUZZLE_SCREENSHOT_DIR=docs/screenshots
+// keeps them.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app_flow_support.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+#include "engine/sdl/window.h"
+
+namespace {
+
+using namespace app_flow;
+
+class ScreenShots : public ::testing::TestWithParam<std::string> {
+protected:
+    std::unique_ptr<TestHost> host;
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(GetParam());
+        ASSERT_TRUE(profile);
+        host = std::make_unique<TestHost>(engine::testing::TestHostOptions{
+            .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
+            .safe_area = profile->safe_area});
+        app::RegisterAll();
+        app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
+        const char* env = std::getenv("PUZZLE_SCREENSHOT_DIR");
+        dir = env && *env ? std::filesystem::path(env) : host->dataDir();
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { app::SetAdsProviderForStartup(nullptr); }
+
+    // Writes "screen_<name>_<profile>.png"; the picture is not one flat colour.
+    void Shot(const std::string& name) {
+        engine::RenderSystem::Get().Build();
+        const std::string file = (dir / ("screen_" + name + "_" + GetParam() + ".png")).string();
+        ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+        auto shot = engine::LoadTextureFile(file);
+        ASSERT_TRUE(shot);
+        const engine::Color32 corner = shot->GetPixel(2, 2);
+        bool varied = false;
+        for (int gy = 1; gy < 32 && !varied; ++gy)
+            for (int gx = 1; gx < 32 && !varied; ++gx)
+                varied = !(shot->GetPixel(shot->width * gx / 32, shot->height * gy / 32) == corner);
+        EXPECT_TRUE(varied) << name << " is blank";
+    }
+};
+
+TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
+    host->LoadScene(app::kSplashSceneName);
+    host->StepSeconds(0.6f);
+    Shot("splash_logo");
+    ASSERT_TRUE(host->StepUntil([] { return Find("AcceptButton") != nullptr; }, 600));
+    host->StepSeconds(0.6f);
+    Shot("splash_policy");
+    ASSERT_TRUE(TapNamed(*host, "AcceptButton"));
+    ASSERT_TRUE(host->StepUntil([] { return Find("AgePopup") != nullptr; }, 120));
+    host->StepSeconds(0.6f);
+    for (const char* key : {"Digit2", "Digit5"}) ASSERT_TRUE(TapNamed(*host, key));
+    host->Step(2);
+    Shot("splash_age");
+    ASSERT_TRUE(TapNamed(*host, "OK"));
+    ASSERT_TRUE(host->StepUntil([] { return Ready("MainMenuScene"); }, 1800));
+    host->StepSeconds(0.5f);
+    Shot("main_menu");
+
+    ASSERT_TRUE(TapNamed(*host, "PlayButton"));
+    Shell::GameSC* game = nullptr;
+    ASSERT_TRUE(host->StepUntil([&] {
+        game = FindComponent<Shell::GameSC>();
+        return game && game->gameLoaded() && Ready("GameScene");
+    }));
+    host->StepSeconds(0.5f);
+    Shot("game_puzzle");
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(host->StepUntil([] { return Ready("LevelCompleteScene"); }, 600));
+    host->StepSeconds(1.5f);
+    Shot("level_complete");
+    ASSERT_TRUE(TapNamed(*host, "ContinueButton"));
+    ASSERT_TRUE(host->StepUntil([&] {
+        game = FindComponent<Shell::GameSC>();
+        return game && game->gameLoaded() && Ready("GameScene");
+    }));
+    host->StepSeconds(0.5f);
+    Shot("game_memory");
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ScreenShots, ::testing::Values("phone", "tablet", "notch"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
