@@ -101,7 +101,11 @@ void AbstractGameController::SetYPositionBottomGameDraggableElementsPanel(float 
         if (!piece) continue;
         IItemPlace* home = piece->DefaultPlace();
         if (!home) continue;
-        piece->SetPosition(engine::Vector2{home->GetPosition().x, yPosition});
+        // Each piece lands on its own place (rows included), and a snap still running from the
+        // level's build is aimed there too instead of where the panel was.
+        const engine::Vector3 at = home->GetPosition();
+        piece->SetPosition(engine::Vector2{at.x, at.y});
+        if (piece->CurrentPlace() == home) piece->SetPosition();
         home->TryPlaceItem(piece);
     }
 }

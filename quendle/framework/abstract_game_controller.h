@@ -96,7 +96,7 @@ public:
     float GetBottomGameDraggableElementsPanelHeightInUnits() override;
     bool GameHaveTurns() override;
     void HideBottomGameDraggableElements() override;
-    // Moves the panel (when it is shown) and puts every panel piece back on its home place.
+    // Moves the panel (when it is shown) to yPosition and puts every panel piece on its home place.
     void SetYPositionBottomGameDraggableElementsPanel(float yPosition) override;
     // Runs the kind's tutorial and answers true when it ends; answers false at once when the kind
     // builds none for this level.

@@ -136,8 +136,8 @@ void AbstractItem::SetPosition() {
     _targetScale = ItemScaler::GetTargetScale(gameObject(), place->Width(), place->Height());
     _targetPos = place->GetPosition();
     CalculateSteps(c_snapDuration);
-    if (!_firstSetup && (transform()->position() - _targetPos).SqrMagnitude() >= kAtTarget)
-        StartRoutine(WaitForMovementStop());
+    if (!_firstSetup && !_movementStop.IsRunning() && (transform()->position() - _targetPos).SqrMagnitude() >= kAtTarget)
+        _movementStop = StartRoutine(WaitForMovementStop());
     _isMoving = true;
     _isScaling = true;
     _firstSetup = false;
@@ -173,11 +173,16 @@ void AbstractItem::CalculateSteps(float targetDelay) {
 void AbstractItem::Transition() {
     engine::Transform* t = transform();
     engine::Vector3 scale = t->localScale();
-    if (scale.x <= _targetScale.x || scale.y <= _targetScale.y) {
+    const engine::Vector3 next = scale - _scaleStep;
+    // Growing lands at once; shrinking steps down and lands instead of passing the target or
+    // standing still on a step of nothing.
+    constexpr float kClose = 1e-5f;
+    if (scale.x <= _targetScale.x || scale.y <= _targetScale.y || next.x <= _targetScale.x + kClose ||
+        next.y <= _targetScale.y + kClose || !(_scaleStep.x > 0) || !(_scaleStep.y > 0)) {
         t->SetLocalScale(_targetScale);
         _isScaling = false;
     } else if (_isScaling) {
-        t->SetLocalScale(scale - _scaleStep);
+        t->SetLocalScale(next);
     }
     engine::Vector3 position = t->position();
     if (engine::Vector3::Distance(position, _targetPos) <= 0.1f) {

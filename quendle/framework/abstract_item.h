@@ -119,7 +119,8 @@ private:
 
     engine::Event<> _onPicked;
     engine::Event<> _onDropped;
-    engine::RoutineHandle _lowering;
+    // The pending un-tap sound of the running snap.
+    engine::RoutineHandle _movementStop;
     static inline bool s_someItemIsAlreadyPicked = false;
 };
 
