@@ -52,4 +52,26 @@ void ChangeTextParamsByDistanceFromObj::ChangeAlpha(float distance) {
     text->SetFontSize(static_cast<int>(std::lround(_minSize + (_maxSize - _minSize) * alpha)));
 }
 
+BaseAC* AnimationsController::Instantiate(const engine::Template& source, engine::Transform* parent) {
+    engine::GameObject* go = engine::Instantiate(source, parent ? parent : _animationsParent.get());
+    auto* animation = go ? go->GetComponent<BaseAC>() : nullptr;
+    if (!animation) {
+        engine::Log::Error(engine::Format("AnimationsController : template {0} holds no BaseAC", source.name));
+        return nullptr;
+    }
+    _animations.emplace_back(animation);
+    engine::Ref<AnimationsController> self(this);
+    engine::Ref<BaseAC> ref(animation);
+    animation->AddDidEndCallback([self, ref] {
+        if (self) self->RemoveFromListWhenDestroy(ref.get());
+    });
+    return animation;
+}
+
+void AnimationsController::RemoveFromListWhenDestroy(BaseAC* animation) {
+    auto found = std::find_if(_animations.begin(), _animations.end(),
+                              [animation](const engine::Ref<BaseAC>& a) { return a.get() == animation; });
+    if (found != _animations.end()) _animations.erase(found);
+}
+
 }  // namespace Shell

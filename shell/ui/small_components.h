@@ -1,14 +1,17 @@
 #pragma once
-// Small scene components of the shell: a tablet scaler, object activators, and a text that
-// fades and shrinks with its distance from a target. The frame-time overlay is the core's
-// Kestrova::Runtime::Utils::FPSDisplay.
+// Small scene components of the shell: a tablet scaler, object activators, a text that fades
+// and shrinks with its distance from a target, and a spawner of animation components. The
+// frame-time overlay is the core's Kestrova::Runtime::Utils::FPSDisplay.
 
+#include <algorithm>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "shell/ui/base_ac.h"
 
 namespace engine {
 class RectTransform;
@@ -71,6 +74,52 @@ public:
 private:
     engine::Ref<engine::RectTransform> _rt;
     bool _rangeLogged = false;
+};
+
+// An animation template and the BaseAC class on its root.
+struct AnimationTemplate {
+    engine::Template source;
+    std::type_index type = typeid(BaseAC);
+
+    template <class TAC>
+    static AnimationTemplate Of(std::string templateName) {
+        static_assert(std::is_base_of_v<BaseAC, TAC>, "animation templates hold a BaseAC");
+        return {engine::Template{std::move(templateName)}, typeid(TAC)};
+    }
+};
+
+// Makes animations from its templates and keeps those that have not ended.
+class AnimationsController : public engine::Component {
+public:
+    // Set by the scene builder.
+    engine::Ref<engine::Transform> _animationsParent;
+    std::vector<AnimationTemplate> _animationsPrefabs;
+    float _delayBetweenWaves = 0.1f;
+
+    float DelayBetweenWaves() const { return _delayBetweenWaves; }
+
+    // A new animation from the first template of class T, under `parent` (null: the animations
+    // parent); null without such a template.
+    template <class T>
+    T* Create(engine::Transform* parent = nullptr) {
+        auto found = std::find_if(_animationsPrefabs.begin(), _animationsPrefabs.end(),
+                                  [](const AnimationTemplate& t) { return t.type == typeid(T); });
+        if (found == _animationsPrefabs.end()) return nullptr;
+        T* animation = dynamic_cast<T*>(Instantiate(found->source, parent));
+        return animation;
+    }
+    // Created animations of class T that have not ended.
+    template <class T>
+    int GetIsPlayingCount() const {
+        return static_cast<int>(std::count_if(_animations.begin(), _animations.end(), [](const engine::Ref<BaseAC>& a) {
+            return dynamic_cast<const T*>(a.get()) != nullptr;
+        }));
+    }
+    void RemoveFromListWhenDestroy(BaseAC* animation);
+
+private:
+    BaseAC* Instantiate(const engine::Template& source, engine::Transform* parent);
+    std::vector<engine::Ref<BaseAC>> _animations;
 };
 
 }  // namespace Shell

@@ -105,4 +105,40 @@ TEST_F(DistanceTextFixture, AZeroRangeIsLoggedOnceAndChangesNothing) {
     EXPECT_EQ(text->fontSize(), 30);
 }
 
+class SparkAC : public Shell::BaseAC {};
+class GlowAC : public Shell::BaseAC {};
+
+TEST(AnimationsControllerTest, CountsCreatedAnimationsUntilTheyEnd) {
+    engine::testing::TestHost host;
+    for (const char* name : {"Tests/Spark", "Tests/Glow"}) {
+        Templates::Register(name, [name](Transform* parent) {
+            auto* go = GameObject::Create(name, parent);
+            if (std::string(name) == "Tests/Spark") go->AddComponent<SparkAC>()->delayBeforeDestroy = 0.1f;
+            else go->AddComponent<GlowAC>();
+            return go;
+        });
+    }
+    auto* holder = GameObject::Create("Animations");
+    auto* controller = holder->AddComponent<Shell::AnimationsController>();
+    controller->_animationsParent = holder->transform();
+    controller->_animationsPrefabs = {Shell::AnimationTemplate::Of<SparkAC>("Tests/Spark"),
+                                      Shell::AnimationTemplate::Of<GlowAC>("Tests/Glow")};
+    SparkAC* first = controller->Create<SparkAC>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->transform()->parent(), holder->transform());
+    auto* elsewhere = GameObject::Create("Elsewhere");
+    EXPECT_EQ(controller->Create<SparkAC>(elsewhere->transform())->transform()->parent(), elsewhere->transform());
+    ASSERT_TRUE(controller->Create<GlowAC>());
+    EXPECT_EQ(controller->Create<Shell::UniversalEffectsAC>(), nullptr);  // no such template
+    EXPECT_EQ(controller->GetIsPlayingCount<SparkAC>(), 2);
+    EXPECT_EQ(controller->GetIsPlayingCount<GlowAC>(), 1);
+    EXPECT_EQ(controller->GetIsPlayingCount<Shell::BaseAC>(), 3);
+
+    first->SetupAnimation(nullptr);
+    first->Play();
+    host.StepSeconds(1);
+    EXPECT_EQ(controller->GetIsPlayingCount<SparkAC>(), 1);
+    EXPECT_EQ(controller->GetIsPlayingCount<GlowAC>(), 1);
+}
+
 }  // namespace
