@@ -231,4 +231,81 @@ TEST(FieldWalls, CloseTheFieldWithEachSideMoved) {
     EXPECT_EQ(points[1], (engine::Vector2{-2.5f, 4.5f}));
 }
 
+class GridFixture : public ::testing::Test {
+protected:
+    engine::testing::TestHost host;
+    CameraCalculator* calc = nullptr;
+    quendle_test::TestPlaceSpawner* panel = nullptr;
+
+    void SetUp() override {
+        engine::Templates::Register("GridCell", [](engine::Transform* parent) {
+            engine::GameObject* go = engine::GameObject::Create("Cell", parent);
+            go->AddComponent<engine::SpriteRenderer>()->SetSprite(
+                engine::Sprite::Create(engine::Texture::Create(10, 10, engine::Color::White()), {0, 0, 10, 10}, {0.5f, 0.5f}, 10));
+            return go;
+        });
+        calc = engine::GameObject::Create("Calc")->AddComponent<CameraCalculator>();
+        calc->SafeAreaWidth = 6;
+        calc->GameAreaHeight = 9;
+        panel = engine::GameObject::Create("Panel")->AddComponent<quendle_test::TestPlaceSpawner>();
+        panel->SetTopYPos(-2);
+    }
+    GameScripts::Abstractions::AbstractGridSpawner* Spawner() {
+        auto* grid = engine::GameObject::Create("Grid")->AddComponent<GameScripts::Abstractions::AbstractGridSpawner>();
+        grid->_cameraCalculator = calc;
+        grid->square = engine::Template{"GridCell"};
+        auto config = std::make_shared<GameScripts::GridConfigSO>();
+        config->xPadding = 0.5f;
+        config->yPadding = 0.5f;
+        grid->basePlaceConfig = config;
+        return grid;
+    }
+};
+
+TEST_F(GridFixture, CellsFillRowsAroundTheCentreAndHolesKeepTheirPlace) {
+    auto* grid = Spawner();
+    grid->CreateGrid(GameScripts::IntMatrix{{1, 1}, {1, 1}}, panel);
+    ASSERT_EQ(grid->GridSquares().size(), 4u);
+    const engine::Vector2 pitch = grid->offset();
+    // min(6 / 2 - 0.3, 9 / 2 - 0.3) = 2.7 per cell, with gaps of 0.5 in template units.
+    EXPECT_NEAR(grid->Scale().x, 2.7f, 1e-5f);
+    EXPECT_NEAR(pitch.x, (0.5f + 1) * 2.7f, 1e-4f);
+    EXPECT_EQ(grid->GridSquares()[0]->transform()->localPosition(), (engine::Vector3{-pitch.x / 2, pitch.y / 2, 0}));
+    EXPECT_EQ(grid->GridSquares()[3]->transform()->localPosition(), (engine::Vector3{pitch.x / 2, -pitch.y / 2, 0}));
+    // Centred in the free space above the panel's upper edge.
+    EXPECT_NEAR(grid->transform()->localPosition().y, -2 + (9 - panel->PanelHeight()) / 2, 1e-5f);
+    EXPECT_EQ(grid->GridSize(), (engine::Vector2{2, 2}));
+
+    auto* holed = Spawner();
+    holed->CreateGrid(GameScripts::IntMatrix{{1, 1, 1}, {1, 0, 1}, {1, 1, 1}}, panel);
+    host.Step(1);
+    ASSERT_EQ(holed->GridSquares().size(), 8u);
+    EXPECT_EQ(holed->GridSquares()[4]->transform()->localPosition().x - holed->GridSquares()[3]->transform()->localPosition().x,
+              2 * holed->offset().x);
+
+    auto* row = Spawner();
+    row->CreateGrid(GameScripts::IntMatrix{{1, 1, 1}}, panel);
+    EXPECT_NEAR(row->GridSquares()[1]->transform()->localPosition().x, row->offset().x * 0.5f, 1e-4f);
+    EXPECT_NEAR(row->GridSquares()[1]->transform()->position().x, 0, 1e-4f);
+    EXPECT_NEAR(row->transform()->localPosition().x, -row->offset().x * 0.5f, 1e-4f);
+
+    auto* empty = Spawner();
+    empty->CreateGrid(GameScripts::IntMatrix{{0, 0}, {0, 0}}, panel);
+    EXPECT_TRUE(empty->GridSquares().empty());
+}
+
+TEST_F(GridFixture, ABoardBuiltAgainLosesOnlyItsOwnHoles) {
+    auto* grid = Spawner();
+    grid->CreateGrid(GameScripts::IntMatrix{{1, 0}}, panel);
+    ASSERT_EQ(grid->GridSquares().size(), 1u);
+    engine::Ref<engine::GameObject> kept = grid->GridSquares()[0];
+    host.ClearLog();
+    grid->CreateGrid(GameScripts::IntMatrix{{0, 1}}, panel);
+    host.Step(1);
+    EXPECT_EQ(grid->GridSquares().size(), 2u);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(grid->transform()->childCount(), 2);
+    EXPECT_FALSE(host.LogContains("rror"));
+}
+
 }  // namespace

@@ -173,17 +173,17 @@ TestKindAssets::TestKindAssets() : _previous(Application::AssetsPath()) {
     namespace fs = std::filesystem;
     _root = fs::temp_directory_path() / fs::path("quendle_assets_" + std::to_string(::getpid()) + "_" +
                                                 std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(_root / "Levels");
-    for (const auto& entry : fs::directory_iterator(_previous)) {
-        if (entry.path().filename() == "Levels") continue;
-        fs::create_directory_symlink(entry.path(), _root / entry.path().filename());
+    // The engine reads no file through a link out of its assets folder, so the data files are
+    // copied (pictures and sounds are left behind).
+    for (const auto& entry : fs::recursive_directory_iterator(_previous)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".json" && ext != ".txt") continue;
+        const fs::path target = _root / fs::relative(entry.path(), _previous);
+        fs::create_directories(target.parent_path());
+        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
     }
-    if (fs::exists(_previous / "Levels"))
-        for (const auto& entry : fs::directory_iterator(_previous / "Levels"))
-            fs::create_symlink(entry.path(), _root / "Levels" / entry.path().filename());
-    WriteFile(std::string("Levels/") + kTypeString + "/1/BasePlaceConfigSO.json",
-              R"({"itemPlace": "QuendleTestPlace", "row": "QuendlePanelRow", "maxPlacesInARow": 4,
-                  "xPadding": 0.2, "yPadding": 0.1, "itemPanelHeightInPercentsOfSafeArea": 25})");
+    fs::create_directories(_root / "Levels");
     Application::SetAssetsPath(_root);
     Resources::ClearCache();
 }
@@ -196,7 +196,11 @@ TestKindAssets::~TestKindAssets() {
 }
 
 void TestKindAssets::WriteLevel(int number, const std::string& json) {
-    WriteFile(std::string("Levels/") + kTypeString + "/" + std::to_string(number) + "/levelJSON.json", json);
+    const std::string folder = std::string("Levels/") + kTypeString + "/" + std::to_string(number);
+    WriteFile(folder + "/levelJSON.json", json);
+    WriteFile(folder + "/BasePlaceConfigSO.json",
+              R"({"itemPlace": "QuendleTestPlace", "row": "QuendlePanelRow", "maxPlacesInARow": 4,
+                  "xPadding": 0.2, "yPadding": 0.1, "itemPanelHeightInPercentsOfSafeArea": 25})");
 }
 
 void TestKindAssets::WriteFile(const std::string& relative, const std::string& text) {

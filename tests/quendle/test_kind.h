@@ -135,7 +135,7 @@ class TestKindAssets {
 public:
     TestKindAssets();
     ~TestKindAssets();
-    // Writes Levels/QuendleTestKind/<n>/levelJSON.json.
+    // Writes Levels/QuendleTestKind/<n>/levelJSON.json and the level's panel configuration.
     void WriteLevel(int number, const std::string& json);
     void WriteFile(const std::string& relative, const std::string& text);
     const std::filesystem::path& root() const { return _root; }
