@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the matchstick-figures levels: one folder per level number with its levelJSON.
+"""Writes the matchstick-figures levels: one folder per level number with its levelJSON and
+the panel configuration of its spare-stick places.
 
 Usage: python3 tools/sticks_levels.py [OUTPUT_DIR]   (default: assets/Levels/SticksFigures)
 
@@ -125,12 +126,12 @@ def figure(rng, w, h, cells):
     return places
 
 
-def loose_places(rng, rows, cols, taken, count):
-    """`count` empty places touching the figure, where a stick looks loose."""
+def loose_places(rng, rows, cols, taken, count, anywhere=False):
+    """`count` empty places touching the figure (or anywhere), where a stick looks loose."""
     points = set()
     for p in taken:
         points |= ends(p)
-    near = [p for p in active_places(rows, cols) if p not in taken and ends(p) & points]
+    near = [p for p in active_places(rows, cols) if p not in taken and (anywhere or ends(p) & points)]
     rng.shuffle(near)
     return near[:count] if len(near) >= count else None
 
@@ -142,7 +143,8 @@ def is_won_at_start(rows, cols, sticks, target):
 
 def make_level(rng, variant, w, h, cells, turns):
     rows, cols = lattice_size(w, h)
-    for _ in range(10000):
+    for attempt in range(20000):
+        anywhere = attempt >= 2000
         goal = figure(rng, w, h, cells)
         target, _ = count_squares(rows, cols, goal)
         if variant == ADD:
@@ -150,7 +152,7 @@ def make_level(rng, variant, w, h, cells, turns):
             start = goal - taken
             places, filled, no_field = turns, turns, 0
         elif variant == REMOVE:
-            extra = loose_places(rng, rows, cols, goal, turns)
+            extra = loose_places(rng, rows, cols, goal, turns, anywhere)
             if extra is None:
                 continue
             start = goal | set(extra)
@@ -158,12 +160,16 @@ def make_level(rng, variant, w, h, cells, turns):
         else:
             moved = rng.sample(sorted(goal), turns)
             rest = goal - set(moved)
-            extra = loose_places(rng, rows, cols, goal, turns)
+            extra = loose_places(rng, rows, cols, goal, turns, anywhere)
             if extra is None:
                 continue
             start = rest | set(extra)
             places, filled, no_field = 0, 0, 1
         if not start or is_won_at_start(rows, cols, start, target):
+            continue
+        # the game centres the field on its start sticks: they must reach both side columns
+        sides = {c for r, c in start if r % 2 == 1}
+        if 0 not in sides or cols - 1 not in sides:
             continue
         matrix = [[EMPTY] * cols for _ in range(rows)]
         for r in range(0, rows, 2):
@@ -184,7 +190,7 @@ def make_level(rng, variant, w, h, cells, turns):
 
 
 def tutorial_level():
-    """A single square with its right-hand stick on the panel: the arrow shows where it goes."""
+    """A single square with its top stick on the panel: the arrow shows where it goes."""
     return {
         "LevelType": "SticksFigures",
         "LevelSubtype": str(ADD),
@@ -193,7 +199,7 @@ def tutorial_level():
         "NoField": 0,
         "TargetCount": 1,
         "Turns": 1,
-        "MatrixInSquares": [[STICK, HIDDEN], [STICK, EMPTY], [STICK, HIDDEN]],
+        "MatrixInSquares": [[EMPTY, HIDDEN], [STICK, STICK], [STICK, HIDDEN]],
     }
 
 
@@ -208,6 +214,17 @@ def dump(level):
     return "\n".join(lines) + "\n}\n"
 
 
+PANEL_CONFIG = {
+    "levelJSON": "",
+    "itemPlace": "SticksPanelPlace",
+    "row": "QuendlePanelRow",
+    "maxPlacesInARow": 4,
+    "xPadding": 0.2,
+    "yPadding": 0.1,
+    "itemPanelHeightInPercentsOfSafeArea": 16,
+}
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "Levels", "SticksFigures")
     rng = random.Random(20)
@@ -217,6 +234,9 @@ def main():
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "levelJSON.json"), "w", encoding="utf-8", newline="\n") as f:
             f.write(dump(level))
+        with open(os.path.join(folder, "BasePlaceConfigSO.json"), "w", encoding="utf-8", newline="\n") as f:
+            config = dict(PANEL_CONFIG, levelJSON="Levels/SticksFigures/%d/levelJSON" % number)
+            f.write(json.dumps(config, indent=2) + "\n")
     print("wrote %d levels to %s" % (len(PLAN), out))
 
 

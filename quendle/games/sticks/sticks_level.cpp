@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "engine/platform/json.h"
 
 namespace GameScripts::SticksFigures {
 
@@ -19,79 +18,83 @@ bool ParseInt(const std::string& text, int& out) {
 Kestrova::SticksGameType SticksFiguresLevelJSON::Variant() const {
     int value = 0;
     Kestrova::SticksGameType type = Kestrova::SticksGameType::Move;
-    if (ParseInt(LevelSubtype, value)) Kestrova::TryGetSticksGameType(value, type);
+    if (ParseInt(levelSubtype, value)) Kestrova::TryGetSticksGameType(value, type);
     return type;
 }
 
 int SticksFiguresLevelJSON::StartSticks() const {
     int n = 0;
-    for (const auto& row : MatrixInSquares) {
+    for (const auto& row : matrixInSquares) {
         for (int code : row) n += code == kStickCell ? 1 : 0;
     }
     return n;
 }
 
 std::string SticksFiguresLevelJSON::Validate() const {
-    if (MatrixInSquares.empty() || MatrixInSquares[0].empty()) return "the level has no MatrixInSquares";
-    for (size_t r = 1; r < MatrixInSquares.size(); ++r) {
-        if (MatrixInSquares[r].size() != MatrixInSquares[0].size()) {
+    if (matrixInSquares.empty() || matrixInSquares[0].empty()) return "the level has no MatrixInSquares";
+    for (size_t r = 1; r < matrixInSquares.size(); ++r) {
+        if (matrixInSquares[r].size() != matrixInSquares[0].size()) {
             return "row " + std::to_string(r) + " of MatrixInSquares has " +
-                   std::to_string(MatrixInSquares[r].size()) + " cells, row 0 has " +
-                   std::to_string(MatrixInSquares[0].size());
+                   std::to_string(matrixInSquares[r].size()) + " cells, row 0 has " +
+                   std::to_string(matrixInSquares[0].size());
         }
     }
     if (StartSticks() == 0) return "the level has no start stick";
     int value = 0;
     Kestrova::SticksGameType type;
-    if (!ParseInt(LevelSubtype, value) || !Kestrova::TryGetSticksGameType(value, type)) {
-        return "LevelSubtype \"" + LevelSubtype + "\" is no variant (1, 11 or 111)";
+    if (!ParseInt(levelSubtype, value) || !Kestrova::TryGetSticksGameType(value, type)) {
+        return "levelSubtype \"" + levelSubtype + "\" is no variant (1, 11 or 111)";
     }
-    if (AmountOfPlaces < 0 || AmountOfFilledPlaces < 0 || AmountOfFilledPlaces > AmountOfPlaces) {
-        return "AmountOfFilledPlaces " + std::to_string(AmountOfFilledPlaces) + " is outside 0.." +
-               std::to_string(AmountOfPlaces);
+    if (amountOfPlaces < 0 || amountOfFilledPlaces < 0 || amountOfFilledPlaces > amountOfPlaces) {
+        return "amountOfFilledPlaces " + std::to_string(amountOfFilledPlaces) + " is outside 0.." +
+               std::to_string(amountOfPlaces);
     }
-    if (Turns < 1) return "a level needs at least one move, Turns is " + std::to_string(Turns);
-    if (TargetCount < 0) return "TargetCount must not be negative";
+    if (turns < 1) return "a level needs at least one move, turns is " + std::to_string(turns);
+    if (targetCount < 0) return "targetCount must not be negative";
     return {};
 }
 
 nlohmann::ordered_json SticksFiguresLevelJSON::ToJson() const {
     nlohmann::ordered_json j;
-    j["LevelType"] = LevelType;
-    j["LevelSubtype"] = LevelSubtype;
-    j["AmountOfPlaces"] = AmountOfPlaces;
-    j["AmountOfFilledPlaces"] = AmountOfFilledPlaces;
-    j["NoField"] = NoField;
-    j["TargetCount"] = TargetCount;
-    j["Turns"] = Turns;
-    j["MatrixInSquares"] = MatrixInSquares;
+    j["LevelType"] = levelType;
+    j["LevelSubtype"] = levelSubtype;
+    j["AmountOfPlaces"] = amountOfPlaces;
+    j["AmountOfFilledPlaces"] = amountOfFilledPlaces;
+    j["NoField"] = noField;
+    j["TargetCount"] = targetCount;
+    j["Turns"] = turns;
+    j["MatrixInSquares"] = matrixInSquares;
     return j;
 }
 
-SticksFiguresLevelJSON ReadSticksFiguresLevel(const nlohmann::json& json) {
-    SticksFiguresLevelJSON level;
-    engine::json::Read(json, "LevelType", level.LevelType);
-    engine::json::Read(json, "LevelSubtype", level.LevelSubtype);
-    engine::json::Read(json, "AmountOfPlaces", level.AmountOfPlaces);
-    engine::json::Read(json, "AmountOfFilledPlaces", level.AmountOfFilledPlaces);
-    engine::json::Read(json, "NoField", level.NoField);
-    engine::json::Read(json, "TargetCount", level.TargetCount);
-    engine::json::Read(json, "Turns", level.Turns);
-    engine::json::Read(json, "MatrixInSquares", level.MatrixInSquares);
-    return level;
+void SticksFiguresLevelJSON::ReadFrom(LevelJsonReader& reader) {
+    reader.Optional("LevelType", levelType);
+    reader.Require("LevelSubtype", levelSubtype);
+    reader.Optional("AmountOfPlaces", amountOfPlaces);
+    reader.Optional("AmountOfFilledPlaces", amountOfFilledPlaces);
+    reader.Optional("NoField", noField);
+    reader.Require("TargetCount", targetCount);
+    reader.Require("Turns", turns);
+    reader.Require("MatrixInSquares", matrixInSquares);
+    if (!reader.ok()) return;
+    const std::string problem = Validate();
+    if (!problem.empty()) reader.Fail("MatrixInSquares", problem);
 }
 
 std::optional<SticksFiguresLevelJSON> DecodeSticksFiguresLevel(const std::string& text, std::string* error) {
-    std::string reason;
-    auto json = engine::json::Parse(text, &reason);
-    if (!json) {
-        if (error) *error = "the level text is no JSON: " + reason;
+    nlohmann::json json;
+    if (!ParseLevelText(text, "SticksFigures level", json)) {
+        if (error) *error = "the level text is no JSON";
         return std::nullopt;
     }
-    SticksFiguresLevelJSON level = ReadSticksFiguresLevel(*json);
-    reason = level.Validate();
-    if (!reason.empty()) {
-        if (error) *error = reason;
+    LevelJsonReader reader(json, "SticksFigures level");
+    SticksFiguresLevelJSON level;
+    level.ReadFrom(reader);
+    if (!reader.ok()) {
+        if (error) {
+            error->clear();
+            for (const std::string& e : reader.errors()) *error += e + "; ";
+        }
         return std::nullopt;
     }
     return level;

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "contract/logic_game_type.h"
+#include "quendle/framework/level_json.h"
+#include "quendle/framework/level_loading.h"
 
 namespace GameScripts::SticksFigures {
 
@@ -17,21 +19,29 @@ inline constexpr int kEmptyCell = 0;
 inline constexpr int kStickCell = 1;
 inline constexpr int kHiddenCell = 2;
 
-struct SticksFiguresLevelJSON {
-    std::string LevelType;
-    std::string LevelSubtype;
-    int AmountOfPlaces = 0;
-    int AmountOfFilledPlaces = 0;
-    int NoField = 0;
-    int TargetCount = 0;
-    int Turns = 0;
-    std::vector<std::vector<int>> MatrixInSquares;
+struct SticksFiguresLevelJSON : ILevelJSON {
+    const std::string& LevelType() const override { return levelType; }
+    void SetLevelType(std::string type) override { levelType = std::move(type); }
+    int AmountOfPlaces() const override { return amountOfPlaces; }
+    void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
+    // By the property names; a shape error or a level Validate turns down is recorded on the
+    // reader, so the loader falls back to the empty board.
+    void ReadFrom(LevelJsonReader& reader);
 
-    int Rows() const { return static_cast<int>(MatrixInSquares.size()); }
-    int Cols() const { return MatrixInSquares.empty() ? 0 : static_cast<int>(MatrixInSquares[0].size()); }
+    std::string levelType;
+    std::string levelSubtype;
+    int amountOfPlaces = 0;
+    int amountOfFilledPlaces = 0;
+    int noField = 0;
+    int targetCount = 0;
+    int turns = 0;
+    std::vector<std::vector<int>> matrixInSquares;
+
+    int Rows() const { return static_cast<int>(matrixInSquares.size()); }
+    int Cols() const { return matrixInSquares.empty() ? 0 : static_cast<int>(matrixInSquares[0].size()); }
     // The variant; Move when the subtype is no variant (Validate rejects such levels).
     Kestrova::SticksGameType Variant() const;
-    bool HasPanel() const { return NoField != 1; }
+    bool HasPanel() const { return noField != 1; }
     int StartSticks() const;
 
     // What is wrong with the level, or empty when it can be played: a missing or ragged matrix,
@@ -41,10 +51,6 @@ struct SticksFiguresLevelJSON {
 
     nlohmann::ordered_json ToJson() const;
 };
-
-// Reads the record by its property names. Missing or mistyped members keep their defaults, so a
-// record read from a bad text is caught by Validate.
-SticksFiguresLevelJSON ReadSticksFiguresLevel(const nlohmann::json& json);
 
 // Parses and validates a level text; on failure returns nullopt with the reason in `error`.
 std::optional<SticksFiguresLevelJSON> DecodeSticksFiguresLevel(const std::string& text, std::string* error);

@@ -10,10 +10,10 @@ std::string ToText(const StickSpot& spot) {
 }
 
 SticksPlayModel::SticksPlayModel(const SticksFiguresLevelJSON& level, std::function<void(int)> remainingTurnsChanged)
-    : _level(level), _cols(level.Cols()), _lattice(level.MatrixInSquares) {
+    : _level(level), _cols(level.Cols()), _lattice(level.matrixInSquares) {
     const int rows = level.Rows();
     _field.resize(static_cast<size_t>(rows * _cols));
-    _panel.resize(static_cast<size_t>(std::max(0, level.AmountOfPlaces)));
+    _panel.resize(static_cast<size_t>(std::max(0, level.amountOfPlaces)));
     std::vector<Stick*> items;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < _cols; ++c) {
@@ -30,7 +30,7 @@ SticksPlayModel::SticksPlayModel(const SticksFiguresLevelJSON& level, std::funct
         }
     }
     _interactiveItems = static_cast<int>(items.size());
-    const int destroyed = level.AmountOfPlaces - level.AmountOfFilledPlaces;
+    const int destroyed = level.amountOfPlaces - level.amountOfFilledPlaces;
     for (int i = 0; i < static_cast<int>(_panel.size()); ++i) {
         Place& place = _panel[static_cast<size_t>(i)];
         place.spot = StickSpot::Panel(i);
@@ -43,7 +43,7 @@ SticksPlayModel::SticksPlayModel(const SticksFiguresLevelJSON& level, std::funct
         items.push_back(stick);
         ++_keptPanelSticks;
     }
-    _turns = std::make_unique<BasicSticksTurns<Stick>>(items, level.Turns, std::move(remainingTurnsChanged));
+    _turns = std::make_unique<BasicSticksTurns<Stick>>(items, level.turns, std::move(remainingTurnsChanged));
 }
 
 SticksPlayModel::Place* SticksPlayModel::At(const StickSpot& spot) {
@@ -113,13 +113,13 @@ bool SticksPlayModel::IsWon() {
     SticksWinState state;
     state.variant = _level.Variant();
     state.squares = SquaresOnField();
-    state.targetCount = _level.TargetCount;
+    state.targetCount = _level.targetCount;
     state.currentTurns = _turns->CurrentTurns();
     state.turns = _turns->Turns();
     state.markedField = _lattice.MarkedCount();
     state.filledField = _lattice.FilledCount();
     state.interactiveItems = _interactiveItems;
-    state.amountOfPlaces = _level.AmountOfPlaces;
+    state.amountOfPlaces = _level.amountOfPlaces;
     state.keptPanelSticks = _keptPanelSticks;
     return IsSticksFigureWon(state);
 }

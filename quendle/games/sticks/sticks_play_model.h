@@ -49,6 +49,7 @@ public:
         Place* CurrentPlace() const { return currentPlace; }
         Place* PreviousPlace() const { return previousPlace; }
         bool IsInDefaultPlace() const { return currentPlace == defaultPlace; }
+        bool IsHeld() const { return false; }
         void Enable() { disabled = false; }
         void Disable() { disabled = true; }
     };

@@ -21,7 +21,7 @@ public:
         _cols = level.Cols();
         for (int r = 0; r < _rows; ++r) {
             for (int c = 0; c < _cols; ++c) {
-                const int code = level.MatrixInSquares[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                const int code = level.matrixInSquares[static_cast<size_t>(r)][static_cast<size_t>(c)];
                 if (code == kStickCell) {
                     _start.set(Index(r, c));
                     _startCells.push_back(Index(r, c));
@@ -49,17 +49,17 @@ public:
     }
 
     std::optional<std::vector<StickMove>> Run() {
-        const int kept = _level.HasPanel() ? _level.AmountOfFilledPlaces : 0;
-        if (!_level.HasPanel() && _level.AmountOfFilledPlaces > 0) return std::nullopt;
+        const int kept = _level.HasPanel() ? _level.amountOfFilledPlaces : 0;
+        if (!_level.HasPanel() && _level.amountOfFilledPlaces > 0) return std::nullopt;
         int leave = 0, fill = 0;
         if (_level.Variant() == Kestrova::SticksGameType::Remove) {
             if (kept > 0) return std::nullopt;
-            leave = _level.Turns;
-            fill = _level.Turns - _level.AmountOfPlaces;
+            leave = _level.turns;
+            fill = _level.turns - _level.amountOfPlaces;
             if (fill < 0) return std::nullopt;
         } else {
-            fill = _level.Turns;
-            leave = _level.Turns - kept;
+            fill = _level.turns;
+            leave = _level.turns - kept;
             if (leave < 0) return std::nullopt;
         }
         _fill = fill;
@@ -135,8 +135,8 @@ private:
     // Adding sticks never breaks a square, so the count with every remaining candidate bounds the
     // count from above and the count now bounds it from below; every stick must stay coverable.
     bool Hopeful(const Mask& figure, int left, const Mask& remaining) const {
-        if (Count(figure) > _level.TargetCount) return false;
-        if (Count(figure | remaining) < _level.TargetCount) return false;
+        if (Count(figure) > _level.targetCount) return false;
+        if (Count(figure | remaining) < _level.targetCount) return false;
         Mask covered;
         for (const Mask& m : _squares) {
             const Mask missing = m & ~figure;
@@ -163,7 +163,7 @@ private:
 
     bool Accepts(const Mask& figure) const {
         Mask covered;
-        return Count(figure, &covered) == _level.TargetCount && covered == figure;
+        return Count(figure, &covered) == _level.targetCount && covered == figure;
     }
 
     StickSpot Spot(int cell) const { return {cell / _cols, cell % _cols}; }
@@ -181,7 +181,7 @@ private:
                 moves.push_back({Spot(cell), StickSpot::Panel(emptyPanel++)});
             }
         }
-        int panel = _level.AmountOfPlaces - _level.AmountOfFilledPlaces;
+        int panel = _level.amountOfPlaces - _level.amountOfFilledPlaces;
         while (next < _filled.size()) moves.push_back({StickSpot::Panel(panel++), Spot(_filled[next++])});
         SticksPlayModel model(_level);
         for (const StickMove& move : moves) {

@@ -5,7 +5,8 @@
 // home counts as having come home.
 //
 // Item is the stick type. It provides DefaultPlace(), SetDefaultPlace(place), CurrentPlace(),
-// PreviousPlace(), IsInDefaultPlace(), Enable() and Disable(); places are compared by identity.
+// PreviousPlace(), IsInDefaultPlace(), IsHeld() (being dragged), Enable() and Disable(); places
+// are compared by identity.
 
 #include <functional>
 #include <type_traits>
@@ -64,11 +65,12 @@ public:
     }
 
     // While the budget is spent, the sticks lying at home stay still; sticks away from home stay
-    // movable. Run again after anything enabled every stick.
+    // movable, and so does a stick in the player's hand. Run again after anything enabled every
+    // stick.
     void Freeze() {
         if (!IsSpent()) return;
         for (Item* other : _items) {
-            if (other->IsInDefaultPlace()) other->Disable();
+            if (other->IsInDefaultPlace() && !other->IsHeld()) other->Disable();
         }
     }
 

@@ -42,7 +42,9 @@ TEST(SticksLevelsFileTest, TheGeneratorRewritesEveryShippedLevelByteForByte) {
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
         SCOPED_TRACE(entry.path().filename().string());
         ++levels;
-        EXPECT_EQ(ReadFile(entry.path() / kLevelFile), ReadFile(kShipped / entry.path().filename() / kLevelFile));
+        for (const char* file : {kLevelFile, "BasePlaceConfigSO.json"}) {
+            EXPECT_EQ(ReadFile(entry.path() / file), ReadFile(kShipped / entry.path().filename() / file)) << file;
+        }
     }
     EXPECT_EQ(levels, ShippedCount());
 }
@@ -62,13 +64,13 @@ TEST(SticksLevelsFileTest, EveryShippedLevelIsProvenSolvableWithinItsBudget) {
         if (n == 1) firstSize = size;
         lastSize = size;
         auto moves = SolveSticksLevel(*level);
-        ASSERT_TRUE(moves) << "no solution within " << level->Turns << " moves";
+        ASSERT_TRUE(moves) << "no solution within " << level->turns << " moves";
         // the answer replayed on the kind's own model: exactly the budget, and won
         SticksPlayModel model(*level);
         EXPECT_FALSE(model.IsWon());
         for (const StickMove& move : *moves) ASSERT_TRUE(model.Move(move));
-        EXPECT_EQ(model.CurrentTurns(), level->Turns);
-        EXPECT_EQ(model.SquaresOnField(), level->TargetCount);
+        EXPECT_EQ(model.CurrentTurns(), level->turns);
+        EXPECT_EQ(model.SquaresOnField(), level->targetCount);
         EXPECT_TRUE(model.IsWon());
     }
     EXPECT_EQ(variants.size(), 3u) << "move, add and remove levels";

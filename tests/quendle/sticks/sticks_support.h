@@ -44,14 +44,14 @@ inline Matrix Block(int w, int h) {
 inline SticksFiguresLevelJSON Level(Kestrova::SticksGameType variant, Matrix m, int target, int turns, int places = 0,
                                     int filled = 0) {
     SticksFiguresLevelJSON level;
-    level.LevelType = "SticksFigures";
-    level.LevelSubtype = std::to_string(static_cast<int>(variant));
-    level.AmountOfPlaces = places;
-    level.AmountOfFilledPlaces = filled;
-    level.NoField = places == 0 ? 1 : 0;
-    level.TargetCount = target;
-    level.Turns = turns;
-    level.MatrixInSquares = std::move(m);
+    level.levelType = "SticksFigures";
+    level.levelSubtype = std::to_string(static_cast<int>(variant));
+    level.amountOfPlaces = places;
+    level.amountOfFilledPlaces = filled;
+    level.noField = places == 0 ? 1 : 0;
+    level.targetCount = target;
+    level.turns = turns;
+    level.matrixInSquares = std::move(m);
     return level;
 }
 
