@@ -13,6 +13,7 @@
 #include "app/settings_screen.h"
 #include "app/shell_screens.h"
 #include "app/quendle_scene_parts.h"
+#include "app/quendle_sticks_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -31,6 +32,7 @@ void RegisterAll() {
     RegisterShellScreens();
     RegisterSettingsScreen();
     quendle::RegisterQuendleFramework();
+    RegisterSticksFiguresScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

@@ -22,6 +22,8 @@
 #include "pollund/memory/memory_scene.h"
 #include "pollund/pipes/pipes_scene.h"
 #include "pollund/puzzle/puzzle_scene.h"
+#include "quendle/games/sticks/sticks_figure_controller.h"
+#include "quendle/games/sticks/sticks_solver.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
@@ -214,6 +216,26 @@ protected:
         engine::testing::Release(host);
     }
 
+    // The matchstick solver's moves, dragged stick by stick.
+    void SolveSticks(Shell::GameSC*) {
+        using namespace GameScripts::SticksFigures;
+        engine::GameObject* go = Find("SticksFiguresGame");
+        ASSERT_TRUE(go);
+        engine::Ref<SticksFigureGameController> c(go->GetComponent<SticksFigureGameController>());
+        auto moves = SolveSticksLevel(c->level());
+        ASSERT_TRUE(moves);
+        for (const StickMove& move : *moves) {
+            ASSERT_TRUE(c);
+            auto place = [&](const StickSpot& spot) -> SticksFigurePlace* {
+                if (spot.IsPanel()) return c->_placeSpawnerW->Places()[static_cast<size_t>(spot.col)];
+                return c->_interactivePlaceSpawner->PlaceAt(spot.row, spot.col);
+            };
+            const engine::Vector3 from = place(move.from)->GetPosition(), to = place(move.to)->GetPosition();
+            engine::testing::Drag(host, ScreenOf({from.x, from.y}), ScreenOf({to.x, to.y}), 12);
+            host.StepSeconds(0.8f);
+        }
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -222,6 +244,7 @@ protected:
             case LogicGameType::Pipes: SolvePipes(game); break;
             case LogicGameType::Lasers: SolveLasers(game); break;
             case LogicGameType::Ropes: SolveRopes(game); break;
+            case LogicGameType::SticksFigures: SolveSticks(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

@@ -20,8 +20,9 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     ASSERT_TRUE(TapNamed(host, "PlayButton"));
 
     const LogicGameType kinds[] = {LogicGameType::Puzzle, LogicGameType::Memory, LogicGameType::Pipes,
-                                   LogicGameType::Lasers, LogicGameType::Ropes};
-    for (int i = 0; i < 5; ++i) {
+                                   LogicGameType::Lasers, LogicGameType::Ropes, LogicGameType::SticksFigures};
+    const int kindCount = static_cast<int>(std::size(kinds));
+    for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);
         Shell::GameSC* game = WaitGame();
         ASSERT_TRUE(game) << "game screen not ready at " << ActiveScene();
@@ -36,12 +37,12 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
         ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
         ASSERT_TRUE(TapNamed(host, "ContinueButton"));
     }
-    // Continue after the fifth level loads the sixth: the picture puzzle's second level.
+    // Continue after every kind's first level loads the picture puzzle's second level.
     Shell::GameSC* next = WaitGame();
     ASSERT_TRUE(next);
     // From the first completed level on, each Continue plays an interstitial.
     if (GetParam() == Adverts::Instant) {
-        EXPECT_EQ(shows->Count(Kestrova::Runtime::Managers::Ads::AdType::Interstitial), 5);
+        EXPECT_EQ(shows->Count(Kestrova::Runtime::Managers::Ads::AdType::Interstitial), kindCount);
     }
     EXPECT_EQ(next->levelData()->logicGameType(), LogicGameType::Puzzle);
     EXPECT_EQ(next->levelData()->indexInTheListOfThisTypeOfGame(), 1);
@@ -49,7 +50,7 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     host.Restart();
     app::RegisterAll();
     StartToMenu(false);
-    EXPECT_EQ(RankScore(), 5);
+    EXPECT_EQ(RankScore(), kindCount);
     ASSERT_TRUE(TapNamed(host, "PlayButton"));
     Shell::GameSC* resumed = WaitGame();
     ASSERT_TRUE(resumed);
