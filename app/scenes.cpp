@@ -11,6 +11,7 @@
 #include "app/rank_badge.h"
 #include "app/shell_popups.h"
 #include "app/settings_screen.h"
+#include "app/tutorial_parts.h"
 #include "app/shell_screens.h"
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_sticks_scene.h"
@@ -24,6 +25,7 @@ void RegisterAll() {
     RegisterConsentPopups();
     RegisterShellPopups();
     RegisterRankBadgeParts();
+    RegisterTutorialParts();
     RegisterPollundPuzzleScene();
     RegisterPollundMemoryScene();
     RegisterPollundPipesScene();
