@@ -2,6 +2,8 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "app/ui_parts.h"
+#include "shell/ui/first_level_tutorial.h"
 #include "shell/ui/logic_game_tutorial.h"
 
 namespace app {
@@ -27,6 +29,27 @@ void RegisterTutorialParts() {
         renderer->SetSortingOrder(1000);
         return go;
     });
+    Templates::Register(kTutorialBubbleTemplate, [](Transform* parent) {
+        RectTransform* rt = ui::Area("TutorialBubble", parent, {0.5f, 0.5f}, {0.5f, 0.5f});
+        auto* bubble = rt->gameObject()->AddComponent<Shell::TutorialBubbleVC>();
+        for (const char* picture : {"UI/bubble_up", "UI/bubble_down"}) bubble->_bubbleSprites.push_back(LoadSprite(picture));
+        bubble->_img = rt->gameObject()->AddComponent<Image>();
+        bubble->_img->SetRaycastTarget(false);
+        Text* label = ui::Label(rt, "Message", "", 36, {0.5f, 0.5f}, {0.5f, 0.5f});
+        label->rectTransform()->SetSizeDelta({360, 110});
+        bubble->_messageLabel = label;
+        return rt->gameObject();
+    });
+}
+
+Shell::FirstLevelTutorialControler* AddFirstLevelTutorial(Transform* parent) {
+    GameObject* go = GameObject::Create("FirstLevelTutorialControler", parent);
+    auto* tutorial = go->AddComponent<Shell::FirstLevelTutorialControler>();
+    tutorial->_bubblePrefab = Template{kTutorialBubbleTemplate};
+    tutorial->_delayBetweenShowBubbles = 1;
+    tutorial->_delayBetweenBubbles = 2.5f;
+    tutorial->_bubbleChangeTextAnimationDuration = 0.2f;
+    return tutorial;
 }
 
 Shell::LogicGameTutorialController* AddHandTutorial(Transform* parent, Camera* camera) {

@@ -8,15 +8,22 @@
 #include "engine/render/camera.h"
 
 namespace Shell {
+class FirstLevelTutorialControler;
 class LogicGameTutorialController;
-}
+}  // namespace Shell
 
 namespace app {
 
 inline constexpr const char* kHandCursorTemplate = "Tutorials/HandCursor";
+// Bubble pictures by sprite id: 0 points up (the bubble sits below its button), 1 points down.
+inline constexpr const char* kTutorialBubbleTemplate = "Tutorials/TutorialBubble";
 
 void RegisterTutorialParts();
 // The runner on its own object under `parent`, with the cursor's container and the timings.
 Shell::LogicGameTutorialController* AddHandTutorial(engine::Transform* parent, engine::Camera* camera);
+
+// The bubble runner on its own object under `parent`, with the bubble template and the delays;
+// the caller lists the bubbles (`_bubblesProperties`).
+Shell::FirstLevelTutorialControler* AddFirstLevelTutorial(engine::Transform* parent);
 
 }  // namespace app

@@ -38,14 +38,7 @@ protected:
         config->SetCommon(std::make_shared<AppCommonConfigData>(
             nlohmann::json{{"_likeGamePopupLevelsThreeshold", threshold}}.get<AppCommonConfigData>()));
         engine::GameObject::Create("Settings")->AddComponent<SettingsManager>()->configData = config;
-        auto plan = std::make_shared<OldGameConfigData>();
-        plan->SetExternalLogicGameDatasContainer(shell_test::MakeRegistry({{LogicGameType::Puzzle, 30}}));
-        plan->_loopsCount = 1;
-        plan->_sequence = {LogicGameType::Puzzle};
-        data = engine::GameObject::Create("GameData")->AddComponent<GameDataManager>();
-        data->SetGameConfigData(plan);
-        data->StartRoutine(data->Initialize());
-        ASSERT_TRUE(screen.host().StepUntil([this] { return data->IsInitialized(); }, 10));
+        data = uikit_test::StartGameData(screen.host());
         review = engine::GameObject::Create("Review")->AddComponent<RecordingReviewController>();
         review->Prepare(screen.popups());
         engine::Application::ClearOpenedUrls();

@@ -13,7 +13,10 @@
 #include "engine/input/touch_driver.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/ui.h"
+#include "shell/core/game_data_manager.h"
 #include "shell/core/localization_manager.h"
+#include "shell/core/logic_games_catalogue.h"
+#include "tests/shell/support/shell_fixtures.h"
 
 namespace uikit_test {
 
@@ -34,6 +37,19 @@ inline void TapChild(engine::testing::TestHost& host, engine::Transform* root, c
     ASSERT_NE(t, nullptr) << path;
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<engine::RectTransform*>(root));
     engine::testing::Tap(host, engine::testing::CenterOf(static_cast<engine::RectTransform*>(t)));
+}
+
+// A game data manager over a plan of `levels` picture-puzzle levels, initialised.
+inline Shell::GameDataManager* StartGameData(engine::testing::TestHost& host, int levels = 30) {
+    auto plan = std::make_shared<Shell::OldGameConfigData>();
+    plan->SetExternalLogicGameDatasContainer(shell_test::MakeRegistry({{Shell::LogicGameType::Puzzle, levels}}));
+    plan->_loopsCount = 1;
+    plan->_sequence = {Shell::LogicGameType::Puzzle};
+    auto* data = engine::GameObject::Create("GameData")->AddComponent<Shell::GameDataManager>();
+    data->SetGameConfigData(plan);
+    data->StartRoutine(data->Initialize());
+    EXPECT_TRUE(host.StepUntil([data] { return data->IsInitialized(); }, 10));
+    return data;
 }
 
 struct ScreenOptions {
