@@ -365,3 +365,29 @@ TEST_F(ScreenPopups, AfterTheLastLevelTheAllDonePopupLeadsToTheMenuWhosePlayOffe
 }
 
 }  // namespace
+
+namespace {
+
+using namespace app_flow;
+
+class MenuDeveloperMode : public AppFlowFixture {};
+
+// Without the build option the logo is only a title; with it the tenth tap shows both pickers.
+TEST_F(MenuDeveloperMode, TheTenthLogoTapShowsThePickersOnlyInADeveloperBuild) {
+    app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
+    StartAnswered();
+    for (int tap = 1; tap <= 11; ++tap) {
+        SCOPED_TRACE(tap);
+        ASSERT_TRUE(TapNamed(host, "Logo"));
+        host.Step();
+        const bool shown = Find("DebugByType") != nullptr && Find("DebugByNumber") != nullptr;
+        EXPECT_EQ(shown, Shell::DeveloperModeBuilt() && tap >= 10);
+    }
+    EXPECT_EQ(Shell::SettingsManager::Instance()->GetDebugConfig().DebugModeEnabled(), Shell::DeveloperModeBuilt());
+    if (!Shell::DeveloperModeBuilt()) return;
+    auto* menu = FindComponent<Shell::MainMenuSC>();
+    EXPECT_EQ(menu->_gameTypeDD.options.size(), 16u);
+    EXPECT_EQ(menu->_levelNumberDD.options.size(), static_cast<size_t>(Shell::GameDataManager::Instance()->GetLevelsCount()));
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The screens: from process start to an interactive main menu (the splash's own waits stepped
+// through without waiting) beside the same binary presenting an empty first frame in the window;
+// the same start headless; opening the game screen with a level; peak memory while playing in the
+// window. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
+// advert stand-ins answer at once here: their simulated network latency is not the game's work.
+//
+// Each process-start figure runs this binary again as a child ("--child MODE") and times it from
+// the fork to the child's "ready" line.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/scenes.h"
+#include "app/shell_screens.h"
+#include "core/ads/dummy_ads_provider.h"
+#include "core/cloud/firebase_manager.h"
+#include "engine/core/engine.h"
+#include "engine/input/event_system.h"
+#include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/sdl/window.h"
+#include "engine/testing/test_host.h"
+#include "shell/core/game_ads_manager.h"
+#include "shell/screens/game_sc.h"
+#include "tests/core/cloud_test_support.h"
+
+namespace {
+
+std::string g_self;
+
+bool MenuInteractive() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    return active && active->name() == "MainMenuScene" && !engine::GameObject::Find("BlockTouches");
+}
+
+Shell::GameSC* LoadedGame() {
+    for (const auto& object : engine::Engine::Current().objects())
+        if (object && object->activeInHierarchy())
+            if (auto* game = object->GetComponent<Shell::GameSC>()) return game->gameLoaded() ? game : nullptr;
+    return nullptr;
+}
+
+void Ready() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+// The stand-in back ends answer at once, so that their simulated latency stays out of the figures.
+void UseInstantBackEnds() {
+    Rezuvoro::Managers::ZubFirebase::FirebaseManager::Instance().UseSdk(std::make_shared<cloud_test::FakeCloudSdk>());
+    app::SetAdsProviderForStartup(std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>());
+}
+
+// A data directory with the consent answered, so the start-up asks nothing.
+void PrepareDataDir(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir);
+    engine::PlayerPrefs::SetStore(std::make_shared<engine::FilePrefStore>(dir / "prefs.json"));
+    engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
+    engine::PlayerPrefs::SetInt("VTR_userAge", 30);
+}
+
+// The child's side. Modes: "empty" presents an empty first frame; "menu" steps the game from its
+// splash to an interactive menu and presents it; "play" also plays the first level's screen for
+// a few seconds and reports the peak resident size.
+int RunChild(const std::string& mode, const std::string& dataDir) {
+    engine::Log::SetEcho(false);
+    PrepareDataDir(dataDir);
+    engine::Engine eng;
+    engine::EventSystem::Get();
+    engine::sdl::WindowOptions options;
+    options.profile = "phone";
+    options.vsync = false;
+    engine::sdl::Window window(options);
+    if (!window.Open()) return 3;
+    engine::RenderSystem& render = engine::RenderSystem::Get();
+    if (mode == "empty") {
+        window.PumpEvents();
+        eng.Step(1.0f / 60);
+        render.Build();
+        window.Present(render.drawList());
+        Ready();
+        return 0;
+    }
+    app::RegisterAll();
+    UseInstantBackEnds();
+    engine::SceneManager::LoadScene(app::kSplashSceneName);
+    for (int frame = 0; frame < 5000 && !MenuInteractive(); ++frame) eng.Step(1.0f / 60);
+    if (!MenuInteractive()) return 4;
+    window.PumpEvents();
+    render.Build();
+    window.Present(render.drawList());
+    if (mode == "menu") {
+        Ready();
+        return 0;
+    }
+    Shell::GameSC::Load({Kestrova::LogicGameType::Puzzle, 0}, false);
+    for (int frame = 0; frame < 600; ++frame) {
+        window.PumpEvents();
+        eng.Step(1.0f / 60);
+        render.Build();
+        window.Present(render.drawList());
+    }
+    if (!LoadedGame()) return 5;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_kb %ld\n", usage.ru_maxrss);
+    Ready();
+    return 0;
+}
+
+// Runs the child and returns seconds from the fork to its "ready" line (negative on failure);
+// `peakKb` gets a reported peak.
+double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSeconds = nullptr) {
+    const std::string dir = (std::filesystem::temp_directory_path() / ("bench_screens_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        execl(g_self.c_str(), g_self.c_str(), "--child", mode.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    FILE* in = fdopen(fds[0], "r");
+    char line[256];
+    double seconds = -1;
+    while (in && std::fgets(line, sizeof line, in)) {
+        if (std::strncmp(line, "peak_kb ", 8) == 0 && peakKb) *peakKb = std::atol(line + 8);
+        if (std::strncmp(line, "ready", 5) == 0) {
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            break;
+        }
+    }
+    if (in) std::fclose(in);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (cpuSeconds)
+        *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::filesystem::remove_all(dir);
+    return seconds;
+}
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// Side by side in one run: an empty first frame, then the menu, alternating.
+void BM_ProcessStartInTheWindow(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const bool menu = state.range(0) == 1;
+    double cpu = 0, cpuTotal = 0;
+    for (auto _ : state) {
+        double seconds = TimeChild(menu ? "menu" : "empty", nullptr, &cpu);
+        if (seconds < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        cpuTotal += cpu;
+        state.SetIterationTime(seconds);
+    }
+    // The child's own processor time (its threads and the GL driver's included), whole run.
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpuTotal * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ProcessStartInTheWindow)->ArgName("menu")->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryWhilePlayingInTheWindow(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        double seconds = TimeChild("play", &peak);
+        if (seconds < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_PeakMemoryWhilePlayingInTheWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Headless, in this process: a fresh engine to an interactive menu.
+void BM_HeadlessStartToInteractiveMenu(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<engine::testing::TestHost>(engine::testing::TestHostOptions{.file_prefs = true});
+        engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
+        engine::PlayerPrefs::SetInt("VTR_userAge", 30);
+        app::RegisterAll();
+        UseInstantBackEnds();
+        state.ResumeTiming();
+        host->LoadScene(app::kSplashSceneName);
+        if (!host->StepUntil(MenuInteractive, 5000)) state.SkipWithError("no menu");
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HeadlessStartToInteractiveMenu)->Unit(benchmark::kMillisecond);
+
+// From the menu: GameSC::Load until the level is in and the screen fitted.
+void BM_OpenTheGameScreenWithALevel(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    auto host = std::make_unique<engine::testing::TestHost>(engine::testing::TestHostOptions{.file_prefs = true});
+    engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
+    engine::PlayerPrefs::SetInt("VTR_userAge", 30);
+    app::RegisterAll();
+    UseInstantBackEnds();
+    host->LoadScene(app::kSplashSceneName);
+    if (!host->StepUntil(MenuInteractive, 5000)) {
+        state.SkipWithError("no menu");
+        return;
+    }
+    const auto kind = static_cast<Kestrova::LogicGameType>(state.range(0));
+    for (auto _ : state) {
+        Shell::GameSC::Load({kind, 0}, false);
+        if (!host->StepUntil([] { return LoadedGame() != nullptr; }, 60)) state.SkipWithError("no level");
+        state.PauseTiming();
+        engine::SceneManager::LoadScene("MainMenuScene");
+        host->StepUntil(MenuInteractive, 600);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTheGameScreenWithALevel)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2], argv[3]);
+    g_self = std::filesystem::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
