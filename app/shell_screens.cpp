@@ -22,6 +22,7 @@
 #include "shell/screens/game_texts.h"
 #include "shell/screens/level_complete_sc.h"
 #include "shell/screens/main_menu_sc.h"
+#include "shell/screens/settings_sc.h"
 #include "shell/screens/splash_sc.h"
 #include "shell/ui/base_ac.h"
 #include "shell/ui/line_progress_vc.h"
@@ -303,6 +304,7 @@ void BuildGameScene(Scene&) {
     game->_debugToolbar = debugBar;
 
     game->_pickedItemVisualController = frame.canvasObject->AddComponent<Shell::PickedItemVisualController>();
+    game->_reviewController = frame.canvasObject->AddComponent<Shell::ReviewController>();
     game->_tadamSfx.audioClips = {LoadAudioClip("Sounds/level_complete")};
 
     // Completion: a "well done" plate pops up over the board, then the level-complete screen.

@@ -20,7 +20,9 @@
 #include "shell/core/startup_manager.h"
 #include "shell/core/utils.h"
 #include "shell/screens/level_complete_sc.h"
+#include "shell/ui/advert_behaviours.h"
 #include "shell/ui/base_ac.h"
+#include "shell/ui/like_game_prompt.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
 #include "shell/ui/sound_components.h"
 #include "core/sound/sounds_manager.h"
@@ -377,7 +379,8 @@ void GameSC::QuestionBtnTapped() {
 void GameSC::SkipLevelBtnTapped() {
     Log::Info("GameSC : SkipLevelBtnTapped");
     engine::Ref<GameSC> self(this);
-    GameAdsManager::TryShowRewarded(PlacementType::RewardedSkip, [self](bool) {
+    // A finished advert, one closed early and a yes without an advert all skip.
+    ShowRewardedAdBehaviour(_popupsController.get(), PlacementType::RewardedSkip, [self](bool) {
         if (self) self->TryLoadNextLevelFromSkipLevelBtnTapped();
     });
 }
@@ -476,7 +479,15 @@ void GameSC::OnGameCompleted(bool success) {
 
 void GameSC::OnLevelCompleteAnimationEnded() {
     Log::Info("GameSC : OnLevelCompleteAnimationEnded");
-    LoadLevelCompeteScene();
+    engine::Ref<GameSC> self(this);
+    const bool asked = PopupsControllerExtension::TryShowLikeGamePopup(_popupsController.get(), _reviewController.get(), [self] {
+        if (self) self->LoadLevelCompeteScene();
+    });
+    // The question must take taps; the level-complete screen blocks again.
+    if (asked)
+        SetBlockTouches(false);
+    else
+        LoadLevelCompeteScene();
 }
 
 void GameSC::LoadLevelCompeteScene() {

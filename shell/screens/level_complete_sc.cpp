@@ -14,6 +14,7 @@
 #include "shell/core/settings_manager.h"
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_texts.h"
+#include "shell/ui/advert_behaviours.h"
 #include "shell/ui/all_levels_complete_popup_vc.h"
 #include "shell/ui/rank_vc.h"
 
@@ -141,7 +142,7 @@ bool LevelCompleteSC::doubleAscendryBtnCanBeUsed() const {
 void LevelCompleteSC::DoubleTheAscendryBtnTapped() {
     Log::Info("LevelCompleteSC : DoubleTheAscendryBtnTapped");
     engine::Ref<LevelCompleteSC> self(this);
-    GameAdsManager::TryShowRewarded(PlacementType::RewardedX2, [self](bool rewarded) {
+    ShowRewardedAdBehaviour(_popupsController.get(), PlacementType::RewardedX2, [self](bool rewarded) {
         if (self && rewarded) self->DoubleAscendry();
     });
 }
@@ -198,21 +199,21 @@ void LevelCompleteSC::LoadRandomLogicGameType() {
 
 void LevelCompleteSC::LoadLevelWithInterstitial(const LevelDataPtr& levelData) {
     engine::Ref<LevelCompleteSC> self(this);
-    const bool interstitial = _sceneParameters.totalLevelsComplete >= AppConfigHelper::GetFirstLevelToShowInterstitial();
-    auto afterFade = [self, levelData, interstitial] {
-        if (!self) return;
-        if (!interstitial) {
-            self->LoadLevel(levelData);
-            return;
-        }
-        GameAdsManager::TryShowInterstitial(PlacementType::MainGameInterstitial, [self, levelData](bool) {
-            if (self) self->LoadLevel(levelData);
-        });
+    auto load = [self, levelData] {
+        if (self) self->LoadLevel(levelData);
     };
-    if (_sceneFader)
-        _sceneFader->FadeScene(afterFade);
-    else
-        afterFade();
+    engine::Ref<SceneFader> fader = _sceneFader;
+    auto fade = [fader](std::function<void()> next) {
+        if (fader)
+            fader->FadeScene(std::move(next));
+        else if (next)
+            next();
+    };
+    if (_sceneParameters.totalLevelsComplete < AppConfigHelper::GetFirstLevelToShowInterstitial()) {
+        fade(load);
+        return;
+    }
+    ShowInterstitialAndFadeBehaviour(fade, load);
 }
 
 void LevelCompleteSC::LoadLevel(const LevelDataPtr& levelData) {

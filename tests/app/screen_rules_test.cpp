@@ -200,6 +200,12 @@ TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows)
         EXPECT_EQ(Find("SkipButton"), nullptr);
         host.StepSeconds(5.1f);
         ASSERT_TRUE(TapNamed(host, "SkipButton"));
+        if (!advertReady) {
+            // Without an advert the screen asks whether to go on; yes skips.
+            ASSERT_TRUE(host.StepUntil([] { return Find("YesButton") != nullptr; }, 60));
+            host.StepSeconds(0.6f);
+            ASSERT_TRUE(TapNamed(host, "YesButton"));
+        }
         Shell::GameSC* next = nullptr;
         ASSERT_TRUE(host.StepUntil([&] {
             next = FindComponent<Shell::GameSC>();
@@ -341,6 +347,10 @@ TEST_F(ScreenPopups, AfterTheLastLevelTheAllDonePopupLeadsToTheMenuWhosePlayOffe
     Shell::GameSC* game = Play();
     ASSERT_TRUE(game);
     game->WinLevelBtnTapped();
+    // The hundredth level is one where the like question comes; a no goes on.
+    ASSERT_TRUE(host.StepUntil([] { return Find("NoButton") != nullptr; }, 120)) << "no like question";
+    host.StepSeconds(0.6f);
+    ASSERT_TRUE(TapNamed(host, "NoButton"));
     ASSERT_TRUE(WaitReady("LevelCompleteScene"));
     ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
     ASSERT_TRUE(TapNamed(host, "ContinueButton"));
