@@ -77,9 +77,8 @@ GameObject* BuildSettingsManager(Transform* parent) {
 GameObject* BuildGameDataManager(Transform* parent) {
     auto* go = GameObject::Create("GameDataManager", parent);
     auto* data = go->AddComponent<Shell::GameDataManager>();
+    // Ranks come from the settings manager's configuration bundle.
     data->SetGameConfigData(Shell::BaseGameConfigData::Load("Configs/GameConfigData"));
-    if (auto config = Resources::LoadConfig<Shell::AppConfigData>(Shell::SettingsManager::c_appConfigPath))
-        data->SetRanksConfig(config->GetRanksConfig());
     return go;
 }
 

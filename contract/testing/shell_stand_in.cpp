@@ -43,12 +43,15 @@ ShellStandIn::ShellStandIn(ShellStandInOptions options)
         _safeArea = rect;
     }
 
-    auto* listener = root->AddComponent<BoolGameEventListener>();
-    listener->SetEvent(engine::Resources::Shared<BoolGameEvent>(kGameCompleteEventKey));
-    std::weak_ptr<State> weak = _state;
-    listener->response.AddListener([weak](bool value) {
-        engine::Log::Info(engine::Format("ShellStandIn : OnGameCompleted {0}", value));
-        if (auto state = weak.lock()) state->completions.push_back(value);
+    // The channel is set before the listener is enabled, so it registers without a complaint.
+    engine::BuildDeferred([&] {
+        auto* listener = root->AddComponent<BoolGameEventListener>();
+        listener->SetEvent(engine::Resources::Shared<BoolGameEvent>(kGameCompleteEventKey));
+        std::weak_ptr<State> weak = _state;
+        listener->response.AddListener([weak](bool value) {
+            engine::Log::Info(engine::Format("ShellStandIn : OnGameCompleted {0}", value));
+            if (auto state = weak.lock()) state->completions.push_back(value);
+        });
     });
 }
 

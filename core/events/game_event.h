@@ -3,10 +3,15 @@
 // (one instance per asset path, from engine::Resources::Shared) and never each other.
 //
 //   auto channel = engine::Resources::Shared<BoolGameEvent>("Events/LevelCompleted");
-//   auto* listener = go->AddComponent<BoolGameEventListener>();
-//   listener->SetEvent(channel);
-//   listener->response.AddListener([](bool won) { ... });
+//   engine::BuildDeferred([&] {  // the channel is set before the listener is enabled
+//       auto* listener = go->AddComponent<BoolGameEventListener>();
+//       listener->SetEvent(channel);
+//       listener->response.AddListener([](bool won) { ... });
+//   });
 //   channel->FireEvent(true);
+//
+// A listener enabled without a channel logs an error; so does one added outside a builder to an
+// active object before SetEvent.
 
 #include <memory>
 #include <string>

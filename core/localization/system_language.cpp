@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/utils/strings_helper.h"
 
 namespace Kestrova::Runtime::Localization {
 
@@ -92,14 +91,33 @@ SystemLanguage DeviceLanguage() {
     return FromEngineLanguage(engine::Application::SystemLanguage());
 }
 
+size_t PluralFormIndex(SystemLanguage language, int count) {
+    const long long n = count < 0 ? -static_cast<long long>(count) : count;
+    const long long last = n % 10, lastTwo = n % 100;
+    switch (language) {
+        case SystemLanguage::Russian:
+        case SystemLanguage::Ukrainian:
+            if (lastTwo >= 11 && lastTwo <= 19) return 2;
+            return last == 1 ? 0 : (last >= 2 && last <= 4) ? 1 : 2;
+        case SystemLanguage::Polish:
+            if (n == 1) return 0;
+            return (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) ? 1 : 2;
+        case SystemLanguage::French:
+        case SystemLanguage::Portuguese:
+            return n <= 1 ? 0 : 1;
+        case SystemLanguage::Chinese:
+        case SystemLanguage::Japanese:
+        case SystemLanguage::Korean:
+            return 0;
+        default:
+            return n == 1 ? 0 : 1;
+    }
+}
+
 std::string PluralFormForCount(SystemLanguage language, int count,
                                const std::vector<std::string>& forms) {
     if (forms.empty()) return "";
-    if (language == SystemLanguage::Russian || language == SystemLanguage::Ukrainian) {
-        return Utils::StringsHelper::GetStringWithEndingForQty(count, forms);
-    }
-    bool singular = count == 1 || (language == SystemLanguage::French && count == 0);
-    return forms[std::min<size_t>(singular ? 0 : 1, forms.size() - 1)];
+    return forms[std::min(PluralFormIndex(language, count), forms.size() - 1)];
 }
 
 }  // namespace Kestrova::Runtime::Localization

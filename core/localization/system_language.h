@@ -44,10 +44,13 @@ SystemLanguage LanguageForIdString(std::string_view id);
 SystemLanguage DeviceLanguage();
 SystemLanguage FromEngineLanguage(engine::SystemLanguage language);
 
-// Which of a plural entry's forms a count takes. Russian and Ukrainian: the one / few / many rule
-// of StringsHelper (1, 21, 101 form 0; 2-4, 22-24 form 1; 0, 5-20, 111-114 form 2); French: form
-// 0 for 0 and 1, else form 1; every other language: form 0 for 1, else form 1. Past the last form
-// the last one is taken; no forms give "".
+// Which of a plural entry's forms a count takes, by the language's rule: Russian and Ukrainian
+// one / few / many (1, 21, 101 form 0; 2-4, 22-24 form 1; 0, 5-20, 111-114 form 2); Polish one /
+// few / many (1 form 0; 2-4, 22-24 but not 12-14 form 1; 0, 5-21, 25 form 2); French and
+// Portuguese form 0 for 0 and 1, else form 1; Chinese, Japanese and Korean always form 0; every
+// other language form 0 for 1, else form 1. Negative counts take the form of their size.
+size_t PluralFormIndex(SystemLanguage language, int count);
+// That form of `forms`; past the last form the last one is taken; no forms give "".
 std::string PluralFormForCount(SystemLanguage language, int count,
                                const std::vector<std::string>& forms);
 

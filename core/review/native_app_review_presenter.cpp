@@ -25,6 +25,16 @@ engine::Routine NativeAppReviewPresenter::OpenStoreLink(std::string link, bool e
     co_await engine::NextFrame{};
 }
 
+engine::Routine NativeAppReviewPresenter::ShowNativeReviewPopupSamsung() const {
+    return OpenStoreLink(nativeStoreReviewLink_, true);
+}
+
+engine::Routine NativeAppReviewPresenter::ShowNativeReviewPopupHuawei() const {
+    // The helper class "HuaweiAppReviewHelper" and its "ShowAppReviewPopupFromCustomActivity"
+    // are reached only through the Android bridge; without it the call fails here.
+    co_return;
+}
+
 void NativeAppReviewPresenter::SetNativePopupPresentedVersion(const std::string& version) {
     engine::PlayerPrefs::SetString(c_nativePopupPresentedAppVersion, version);
     engine::PlayerPrefs::Save();

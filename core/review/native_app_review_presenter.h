@@ -19,6 +19,13 @@ class NativeAppReviewPresenter {
     engine::Routine ShowNativeReviewPopup(bool checkForAvailability,
                                           bool enableBackupStoreLink) const;
 
+    // The review page of the Samsung store: opens the link when it is not blank, then waits one
+    // frame.
+    engine::Routine ShowNativeReviewPopupSamsung() const;
+    // The Huawei store's review dialog, shown by the app's Android helper through the platform
+    // bridge. A failing bridge ends the routine at once and silently; this build has no bridge.
+    engine::Routine ShowNativeReviewPopupHuawei() const;
+
     const std::string& nativeStoreReviewLink() const { return nativeStoreReviewLink_; }
 
   private:

@@ -34,6 +34,11 @@ class FileDownloader {
     void CancelDownload();
 
     bool isDownloading() const { return webRequest_ != nullptr; }
+
+    // Redirects followed before the download fails; read when a download starts.
+    long maxRedirects = 10;
+    // A transfer that moves no byte for this many seconds fails.
+    long stallTimeoutSeconds = 60;
     const std::string& fileUrl() const { return fileUrl_; }
     const std::string& fileLocalPath() const { return fileLocalPath_; }
 

@@ -2,11 +2,10 @@
 // Stateless helpers on dates, lists, rectangles and futures.
 
 #include <chrono>
-#include <exception>
-#include <future>
 #include <random>
 #include <utility>
 
+#include "core/ads/task.h"
 #include "core/utils/date_time.h"
 #include "engine/core/engine.h"
 
@@ -80,19 +79,12 @@ public:
 
 class TaskExtensions {
 public:
-    // A routine that waits a frame at a time until the task is done; a failed task's error is
-    // logged and ends the routine.
+    // A routine that waits a frame at a time until the task has completed; a faulted task's error
+    // is logged and ends the routine.
     template <class T>
-    static engine::Routine AsIEnumerator(std::shared_future<T> task) {
-        if (!task.valid()) co_return;
-        while (task.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await engine::NextFrame{};
-        try {
-            task.get();
-        } catch (const std::exception& e) {
-            LogFailure(e.what());
-        } catch (...) {
-            LogFailure("unknown error");
-        }
+    static engine::Routine AsIEnumerator(Task<T> task) {
+        while (!task.IsCompleted()) co_await engine::NextFrame{};
+        if (task.IsFaulted()) LogFailure(task.Error().c_str());
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/ui/view_helpers.h"
 #include "core/utils/extensions.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
@@ -54,7 +55,7 @@ void MoveContent(engine::ScrollRect* scrollRect, engine::RectTransform* content,
 
 }  // namespace
 
-engine::Bounds GameObjectExtensions::FindVisibleBounds(const engine::GameObject* gameObject) {
+engine::Bounds GameObjectExtensions::FindVisibleBounds(const engine::GameObject* gameObject, bool debugDrawBounds) {
     engine::Bounds box{};
     if (!gameObject) return box;
     bool first = true;
@@ -68,6 +69,7 @@ engine::Bounds GameObjectExtensions::FindVisibleBounds(const engine::GameObject*
             box.Encapsulate(b.max);
         }
     }
+    if (debugDrawBounds) Kestrova::LineDrawer::DrawBounds(box, engine::Color(1, 0, 0, 1), 0.1f, 30, "");
     return box;
 }
 

@@ -19,7 +19,8 @@ class GameObjectExtensions {
 public:
     // The world box around the sprite renderers (switched off or not) of the object and of its
     // descendants that are active in the hierarchy; the empty box at the origin without any.
-    static engine::Bounds FindVisibleBounds(const engine::GameObject* gameObject);
+    // With debugDrawBounds the box is also drawn in red lines 0.1 wide for 30 seconds.
+    static engine::Bounds FindVisibleBounds(const engine::GameObject* gameObject, bool debugDrawBounds = false);
     // Destroys every child object: at once with `immediate`, else at the frame's end.
     static void DestroyAllChildren(engine::Transform* parent, bool immediate);
 };

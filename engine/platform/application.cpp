@@ -32,6 +32,7 @@ struct AppState {
     bool url_opener_enabled = false;
     std::atomic<bool> quit_requested = false;  // may be set from a signal handler
     int target_frame_rate = -1;
+    bool editor = false;
 };
 
 AppState& State() {
@@ -128,7 +129,8 @@ bool Application::IsMobilePlatform() {
     return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
 }
 
-bool Application::IsEditor() { return false; }
+bool Application::IsEditor() { return State().editor; }
+void Application::SetEditor(bool editor) { State().editor = editor; }
 
 std::string Application::ProductName() { return State().product; }
 void Application::SetProductName(std::string name) { State().product = std::move(name); }

@@ -28,7 +28,10 @@ public:
 
     static RuntimePlatform Platform();
     static bool IsMobilePlatform();
+    // Whether the app runs as a development build, where the debug switches of the
+    // configuration take effect; false unless set (tests and development tools set it).
     static bool IsEditor();
+    static void SetEditor(bool editor);
 
     static std::string ProductName();
     static void SetProductName(std::string name);

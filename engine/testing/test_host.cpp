@@ -27,6 +27,7 @@ TestHost::TestHost(TestHostOptions options) : options_(options) {
     Application::SetPersistentDataPath(data_dir_);
     Application::ClearOpenedUrls();
     Application::ResetQuit();
+    Application::SetEditor(false);
     Boot();
 }
 
@@ -58,6 +59,7 @@ TestHost::~TestHost() {
     Log::ClearCaptured();
     Log::SetEcho(true);
     Application::SetPersistentDataPath({});
+    Application::SetEditor(false);
     std::error_code ec;
     std::filesystem::remove_all(data_dir_, ec);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Kestrova::Core {
 
@@ -24,10 +25,21 @@ engine::Vector3 BoardData::PositionForCoords(const Coord& coord) {
     return {static_cast<float>(coord.col), static_cast<float>(coord.row), 0};
 }
 
+namespace {
+
+// Floor clamped to the int range; NaN gives the lowest int (off every board).
+int FloorToInt(double value) {
+    const double f = std::floor(value);
+    if (!(f >= static_cast<double>(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    if (f > static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(f);
+}
+
+}  // namespace
+
 Coord BoardData::CoordFromWorldPosition(engine::Vector2 worldPosition, float cellSideSize) {
     const float half = cellSideSize / 2;
-    return Coord(static_cast<int>(std::floor((worldPosition.y + half) / cellSideSize)),
-                 static_cast<int>(std::floor((worldPosition.x + half) / cellSideSize)));
+    return Coord(FloorToInt((worldPosition.y + half) / cellSideSize), FloorToInt((worldPosition.x + half) / cellSideSize));
 }
 
 engine::Vector3 BoardData::PositionForCoordsCorrectedBySizeAndDistanceBetweenCells(

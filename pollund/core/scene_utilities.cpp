@@ -1,5 +1,10 @@
 #include "pollund/core/scene_utilities.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/application.h"
+
 #include <algorithm>
 
 #include "engine/render/camera.h"
@@ -66,6 +71,21 @@ engine::LineRenderer* CustomLineDrawer::DrawLine(engine::Transform* parent, engi
     line->SetPositions({start, end});
     line->SetSortingOrder(sortingOrder);
     return line;
+}
+
+bool WriteDesignFile(std::string_view owner, const std::string& fileName, const std::string& text) {
+    const std::filesystem::path path = engine::Application::PersistentDataPath() / fileName;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+        engine::Log::Error(engine::Format("{0} : Cannot write '{1}'", std::string(owner), path.string()));
+        return false;
+    }
+    engine::Log::Info(engine::Format("{0} : Saved '{1}'", std::string(owner), path.string()));
+    return true;
 }
 
 void CamAdjustmentsForBoard::AdjustCamera(engine::Camera* camera, Core::Coord boardSize, float topOffset,

@@ -3,6 +3,8 @@
 // line drawer and a board camera fit.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/events/game_event.h"
@@ -58,6 +60,10 @@ public:
     static engine::LineRenderer* DrawLine(engine::Transform* parent, engine::Vector3 start, engine::Vector3 end,
                                           engine::Color color, float lineWidth, int sortingOrder);
 };
+
+// Writes a design tool's output file into the persistent data folder, creating the folder when
+// it is missing; false (logged with the owner's name) when the file cannot be written.
+bool WriteDesignFile(std::string_view owner, const std::string& fileName, const std::string& text);
 
 class CamAdjustmentsForBoard {
 public:

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "pollund/core/scene_utilities.h"
 
 namespace Kestrova {
 
@@ -179,11 +180,7 @@ void DebugLaserStaffOnBoard::CreateJsonFile() {
     if (!board) return engine::Log::Error("DebugLaserStaffOnBoard : No board controller");
     const LaserBoardState state(board->BoardData().BoardSize(), board->Tiles(), board->Obstacles(), board->Lasers(),
                                 board->Targets());
-    const auto path = engine::Application::PersistentDataPath() / "laserJson.txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << state.EncodeData();
-    if (!out) return engine::Log::Error(engine::Format("DebugLaserStaffOnBoard : Cannot write {0}", path.string()));
-    engine::Log::Info(engine::Format("DebugLaserStaffOnBoard : Saved {0}", path.string()));
+    WriteDesignFile("DebugLaserStaffOnBoard", "laserJson.txt", state.EncodeData());
 }
 
 }  // namespace Kestrova

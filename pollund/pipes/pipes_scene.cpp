@@ -1,5 +1,6 @@
 #include "pollund/pipes/pipes_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -45,10 +46,7 @@ engine::Routine PipesSceneController::Run() {
         co_return;
     }
     board->SetupBoard(_levelJson);
-    if (!engine::Application::IsEditor() || _shuffleBoardPipes) {
-        auto* config = dynamic_cast<PipesLevelsConfig*>(_levelsConfig.get());
-        board->ShufflePipes(config ? config->NotShuffledPipesTypes() : std::vector<PipeType>{});
-    }
+    if (!engine::Application::IsEditor() || _shuffleBoardPipes) ShuffleBoard();
     if (auto* input = dynamic_cast<PipesTilesSelectionController*>(_inputController.get())) {
         engine::Ref<PipesSceneController> self(this);
         input->Initialize(board, [self](PipesBoardTile* tile) {
@@ -63,8 +61,38 @@ engine::Routine PipesSceneController::Run() {
     RaiseGameDidLoad();
 }
 
+bool PipesSceneController::BoardConnected() {
+    _waterController.SetBoard(_boardController.get());
+    _waterController.UpdateWater();
+    return _waterController.IsWon();
+}
+
+void PipesSceneController::ShuffleBoard() {
+    PipesBoardController* board = _boardController.get();
+    if (!board) return;
+    auto* config = dynamic_cast<PipesLevelsConfig*>(_levelsConfig.get());
+    const std::vector<PipeType> kept = config ? config->NotShuffledPipesTypes() : std::vector<PipeType>{};
+    board->ShufflePipes(kept);
+    for (int i = 1; i < kMaxShuffles && BoardConnected(); ++i) board->ShufflePipes(kept);
+    if (!BoardConnected()) return;
+    // Still connected: turn one tile a step at a time until the board opens.
+    for (PipesBoardTile* tile : board->Tiles()) {
+        const PipeType type = tile->pipeType();
+        if (type == PipeType::Source || type == PipeType::Target || type == PipeType::None ||
+            std::find(kept.begin(), kept.end(), type) != kept.end())
+            continue;
+        for (int step = 0; step < 3; ++step) {
+            tile->Rotate(false);
+            if (!BoardConnected()) return;
+        }
+        tile->Rotate(false);  // a full turn: back where it was
+    }
+    engine::Log::Warning("PipesSceneController : No turn opens this board; it starts connected");
+    BoardConnected();
+}
+
 void PipesSceneController::OnTileTapCallback(PipesBoardTile* tile) {
-    if (!tile) return;
+    if (!tile || _won) return;
     const PipeType type = tile->pipeType();
     if (type == PipeType::Source || type == PipeType::Target || type == PipeType::None) return;
     tile->Rotate(true);
@@ -72,7 +100,10 @@ void PipesSceneController::OnTileTapCallback(PipesBoardTile* tile) {
     UpdateSpatterWaters();
     if (_waterController.IsWon()) {
         engine::Log::Info("Win!");
+        _won = true;
+        if (auto* input = _inputController.get()) input->BlockInput(true);
         RaiseGameDidComplete();
+        ClearGameDidComplete();
     }
 }
 
@@ -177,16 +208,7 @@ bool DebugPipesOnBoard::CreateJsonFile() {
                                               PipeTypeName(cfg.type), cfg.zRotationValue));
             return false;
         }
-    const std::filesystem::path path = engine::Application::PersistentDataPath() / "pipesJson.txt";
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::trunc);
-    out << state.EncodeData();
-    if (!out) {
-        engine::Log::Error(engine::Format("DebugPipesOnBoard : Could not write '{0}'", path.string()));
-        return false;
-    }
-    return true;
+    return WriteDesignFile("DebugPipesOnBoard", "pipesJson.txt", state.EncodeData());
 }
 
 }  // namespace Kestrova::Pipes

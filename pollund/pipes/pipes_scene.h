@@ -33,9 +33,14 @@ private:
 
 class PipesSceneController : public BaseGameSceneController, public GameCommonEvents {
 public:
-    // Turns a turnable tile one step (animated), recomputes water and spatter, and raises
-    // GameDidComplete when the board is won (again at each later winning tap).
+    // Turns a turnable tile one step (animated), recomputes water and spatter, and on a win
+    // blocks the input and raises GameDidComplete, once; a won board ignores further taps.
     void OnTileTapCallback(PipesBoardTile* tile);
+    // Shuffles the turnable tiles; a board left connected is shuffled again a bounded number of
+    // times, then one tile is turned until the board is open. Recomputes the water.
+    void ShuffleBoard();
+    bool won() const { return _won; }
+    static constexpr int kMaxShuffles = 8;
     // Frees every effect, then one per free side of each watered non-target tile, mid-edge.
     void UpdateSpatterWaters();
 
@@ -50,7 +55,10 @@ protected:
     engine::Routine Run() override;
 
 private:
+    bool BoardConnected();
+
     WaterController _waterController;
+    bool _won = false;
 };
 
 class PipesGameFieldParametersGetter : public BaseGameFieldParametersGetter {

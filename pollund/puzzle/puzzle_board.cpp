@@ -119,6 +119,13 @@ bool PuzzleBoardController::SetupBoard(std::string_view json) {
 }
 
 void PuzzleBoardController::ShufflePuzzle() {
+    MixTiles();
+    for (int i = 1; i < kMaxShuffles && AllTilesHome(); ++i) MixTiles();
+    // Still solved (the draws kept every tile home): one swap mixes it.
+    if (AllTilesHome() && _tiles.size() >= 2) SwapTiles(_tiles[0].data, _tiles[1].data, false);
+}
+
+void PuzzleBoardController::MixTiles() {
     const int count = static_cast<int>(_tiles.size());
     std::vector<bool> moved(_tiles.size(), false);
     for (int i = 0; i < count; ++i) {

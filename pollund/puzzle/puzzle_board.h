@@ -104,8 +104,10 @@ public:
     // A missing picture leaves the tiles blank.
     bool SetupBoard(std::string_view json);
     static inline const Core::Coord kDefaultBoardSize{2, 2};
-    // Each tile takes part in at most one swap, drawn at random; it may draw itself.
+    // Each tile takes part in at most one swap, drawn at random; it may draw itself. A board left
+    // solved is mixed again a bounded number of times, then its first two tiles are swapped.
     void ShufflePuzzle();
+    static constexpr int kMaxShuffles = 8;
     // Exchanges the two tiles' cells at once and moves them there; animated swaps block input
     // for their length and raise TilesDidSwaped, the others land at once.
     void SwapTiles(PuzzleBoardTileData& pendingTileData, PuzzleBoardTileData& targetTileData, bool animate);
@@ -132,6 +134,8 @@ public:
     std::string _debugLevelText;
 
 private:
+    // One pass of pairwise swaps: each tile takes part in at most one.
+    void MixTiles();
     engine::Routine ClearAnimatingAfter(float seconds);
     void ClearTiles();
 

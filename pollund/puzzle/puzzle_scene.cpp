@@ -33,9 +33,12 @@ engine::Routine PuzzleSceneController::Run() {
 void PuzzleSceneController::OnTouchFinishCallback() {
     engine::Log::Info("OnTouchFinishCallback");
     PuzzleBoardController* board = _boardController.get();
-    if (!board || !board->AllTilesHome()) return;
+    if (_won || !board || !board->AllTilesHome()) return;
     engine::Log::Info("Puzzle solved, nice");
+    _won = true;
+    if (auto* input = _inputController.get()) input->BlockInput(true);
     RaiseGameDidComplete();
+    ClearGameDidComplete();
 }
 
 void PuzzleTilesMovingController::Initialize(PuzzleBoardController* boardController,

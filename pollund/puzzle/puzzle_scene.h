@@ -12,14 +12,19 @@ namespace Kestrova {
 
 class PuzzleSceneController : public BaseGameSceneController, public GameCommonEvents {
 public:
-    // Logs, and raises GameDidComplete when every tile is home (again at each later call).
+    // Logs; when every tile is home blocks the input and raises GameDidComplete, once. A won
+    // board ignores later calls.
     void OnTouchFinishCallback();
+    bool won() const { return _won; }
 
     engine::Ref<PuzzleBoardController> _boardController;
 
 protected:
     // The base routine, then the board, the shuffle, the input, and GameDidLoad.
     engine::Routine Run() override;
+
+private:
+    bool _won = false;
 };
 
 class PuzzleTilesMovingController : public LogicGameInputController {

@@ -226,14 +226,7 @@ bool DebugRopes::CreateJsonFile() const {
         return false;
     }
     const RopesBoardState state(board->BoardData().BoardSize(), board->Tiles(), board->Connections());
-    const auto path = engine::Application::PersistentDataPath() / "RopesJson.txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << state.EncodeData();
-    if (!out) {
-        engine::Log::Error(engine::Format("DebugRopes : Cannot write {0}", path.string()));
-        return false;
-    }
-    return true;
+    return WriteDesignFile("DebugRopes", "RopesJson.txt", state.EncodeData());
 }
 
 }  // namespace Kestrova

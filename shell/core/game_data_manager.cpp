@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "core/utils/platform_semantics.h"
 #include "engine/core/log.h"
+#include "engine/assets/resources.h"
 #include "engine/platform/application.h"
+#include "shell/core/settings_manager.h"
 
 namespace Shell {
 
@@ -27,11 +30,20 @@ int RankPercents(long long x, long long span) {
 
 // ---- lifecycle ----
 
+GameDataManager::GameDataManager()
+    : _notificationsService(std::make_shared<GameNotificationsManager>(),
+                            engine::Resources::LoadConfig<NotificationsConfigData>(NotificationsConfigData::c_defaultPath)) {}
+
 engine::Routine GameDataManager::Initialize() {
     _dataPreparingFinished = false;
-    _playerDataProvider = std::make_unique<PlayerDataProvider>();
-    _gameProgressDataProvider = std::make_unique<GameProgressDataProvider>();
-    LoadPlayerAndProgressData();
+    if (SavePendingData()) {
+        _playerDataProvider = std::make_unique<PlayerDataProvider>();
+        _gameProgressDataProvider = std::make_unique<GameProgressDataProvider>();
+        LoadPlayerAndProgressData();
+    } else {
+        // Reloading would drop what the disk did not take.
+        Log::Warning("GameDataManager : Saves still pending; the records in memory are kept");
+    }
 
     auto* levelsGetter = dynamic_cast<ILevelsDataGetter*>(_gameConfigData.get());
     if (!levelsGetter) {
@@ -49,8 +61,45 @@ engine::Routine GameDataManager::Initialize() {
     _dataPreparingFinished = true;
 
     co_await WaitForInitialized();
+    _notificationsService.Initialize();
+    if (IsHaveNotCompletedLogicGames())
+        _notificationsService.ScheduleNotifications(NotificationsConfigData::NotificationName::ComeBackToTheGame);
     Log::Info("GameDataManager Initialized");
     DebugActions();
+}
+
+void GameDataManager::OnApplicationPause(bool paused) {
+    if (paused) SavePendingData();
+}
+
+void GameDataManager::OnApplicationQuit() { SavePendingData(); }
+
+bool GameDataManager::SavePendingData() {
+    if (_progressSavePending) {
+        if (!_gameProgressDataProvider->SaveData()) {
+            Log::Error("GameDataManager : The progress file could not be saved; it stays pending");
+            return false;
+        }
+        _progressSavePending = false;
+    }
+    if (_playerSavePending) {
+        if (!_playerDataProvider->SaveData()) {
+            Log::Error("GameDataManager : The player file could not be saved; it stays pending");
+            return false;
+        }
+        _playerSavePending = false;
+    }
+    return true;
+}
+
+void GameDataManager::SaveProgressData() {
+    _progressSavePending = true;
+    SavePendingData();
+}
+
+void GameDataManager::SavePlayerData() {
+    _playerSavePending = true;
+    SavePendingData();
 }
 
 engine::Routine GameDataManager::WaitForInitialized() {
@@ -74,12 +123,12 @@ void GameDataManager::MarkFirstLevelsCompleted(long long count) {
 
 bool GameDataManager::ImportOldSavedData(const Legacy::SaveData& old) {
     MarkFirstLevelsCompleted(static_cast<long long>(old.currentLevelNumber) - 1);
-    const bool progressSaved = _gameProgressDataProvider->SaveData();
+    SaveProgressData();
     const int score = std::max(0, old.rankLevel - 1);
     playerData().SetRank(GetRankIndexByScores(score));
     playerData().SetRankScore(score);
-    const bool playerSaved = _playerDataProvider->SaveData();
-    return progressSaved && playerSaved;
+    SavePlayerData();
+    return !HasPendingSaves();
 }
 
 void GameDataManager::ImportAndConvert() {
@@ -95,13 +144,13 @@ void GameDataManager::ImportAndConvert() {
     }
     if (engine::Application::IsEditor() && _testConvertPrevGameProgressData) {
         gameProgressData().SetLevelsPassed(_testLevelsPassedCount);
-        _gameProgressDataProvider->SaveData();
+        SaveProgressData();
     }
     int levelsPassed = 0;
     if (gameProgressData().NeedConvertOldLevelsPassedValueToCompletedLogicGamesDict(levelsPassed)) {
         MarkFirstLevelsCompleted(levelsPassed);
         gameProgressData().SetLevelsPassed(0);
-        _gameProgressDataProvider->SaveData();
+        SaveProgressData();
         for (const auto& entry : gameProgressData().completedLogicGamesDict().entries()) {
             Log::Info(Format("GameDataManager : completed {0} {1} ", LogicGameTypeName(entry.type), entry.indices.size()));
         }
@@ -207,17 +256,17 @@ int GameDataManager::TryGetPrevLevelNumber(LogicGameType logicGameType, int inde
 
 void GameDataManager::SetLevelsPassed(int levelsPassed) {
     gameProgressData().SetLevelsPassed(levelsPassed);
-    _gameProgressDataProvider->SaveData();
+    SaveProgressData();
 }
 
 void GameDataManager::SetLogicGameComplete(LogicGameType logicGameType, int index) {
     gameProgressData().SetLogicGameComplete(logicGameType, index);
-    _gameProgressDataProvider->SaveData();
+    SaveProgressData();
 }
 
 void GameDataManager::SetLastPlayedLogicGameType(LogicGameType logicGameType) {
     gameProgressData().SetLastPlayedLogicGameType(logicGameType);
-    _gameProgressDataProvider->SaveData();
+    SaveProgressData();
 }
 
 int GameDataManager::GetOldLevelsPassedCount() { return gameProgressData().GetOldLevelsPassedCount(); }
@@ -242,25 +291,37 @@ int GameDataManager::GetTotalCompletedLevelsCount() { return gameProgressData().
 
 // ---- ranks ----
 
+SettingsManager* GameDataManager::Settings(const char* operation) {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) Log::Error(Format("GameDataManager : {0} needs the SettingsManager's ranks", operation));
+    return settings;
+}
+
 int GameDataManager::GetRankIndexByScores(int score) const {
-    return _ranksConfig ? _ranksConfig->GetRankIndexByScores(score) : 0;
+    SettingsManager* settings = Settings("GetRankIndexByScores");
+    return settings ? settings->GetRankIndexByScores(score) : 0;
 }
 
 bool GameDataManager::TryGetScoreForOpenRank(int index, int& scoreForOpenRank) const {
     scoreForOpenRank = 0;
-    return _ranksConfig && _ranksConfig->TryGetScoreForOpenRank(index, scoreForOpenRank);
+    SettingsManager* settings = Settings("TryGetScoreForOpenRank");
+    return settings && settings->TryGetScoreForOpenRank(index, scoreForOpenRank);
 }
 
 bool GameDataManager::TryGetRankByIndex(int index, RanksConfig::Rank& rank) const {
     rank = {};
-    return _ranksConfig && _ranksConfig->TryGetRankByIndex(index, rank);
+    SettingsManager* settings = Settings("TryGetRankByIndex");
+    return settings && settings->TryGetRankByIndex(index, rank);
 }
 
-int GameDataManager::GetLastRankIndex() const { return _ranksConfig ? _ranksConfig->GetLastRankIndex() : 0; }
+int GameDataManager::GetLastRankIndex() const {
+    SettingsManager* settings = Settings("GetLastRankIndex");
+    return settings ? settings->GetLastRankIndex() : 0;
+}
 
 void GameDataManager::IncreaseRankScore(int rankScoreAmount) {
     playerData().ChangeRankScore(rankScoreAmount);
-    _playerDataProvider->SaveData();
+    SavePlayerData();
 }
 
 bool GameDataManager::TryGetCompletedPercentsInProgressRank(int& fromPercents, int& toPercents) const {
@@ -285,7 +346,7 @@ bool GameDataManager::TryIncreaseRank() {
     int to = 0;
     if (!TryGetCompletedPercentsInProgressRank(from, to) || to < 100) return false;
     playerData().SetRank(playerData().rankIndex() + 1);
-    _playerDataProvider->SaveData();
+    SavePlayerData();
     return true;
 }
 
@@ -297,7 +358,8 @@ RanksConfig::Rank GameDataManager::GetCurrentRank() const {
 
 bool GameDataManager::TryGetNextRank(RanksConfig::Rank& rank) const {
     rank = {};
-    return _ranksConfig && _ranksConfig->TryGetNextRankByIndex(_playerDataProvider->Data().rankIndex(), rank);
+    SettingsManager* settings = Settings("TryGetNextRank");
+    return settings && settings->TryGetNextRankByIndex(_playerDataProvider->Data().rankIndex(), rank);
 }
 
 // ---- resets and debug ----
@@ -316,6 +378,20 @@ void GameDataManager::ResetPlayerData() {
 
 void GameDataManager::DebugActions() {
     if (!engine::Application::IsEditor()) return;
+    if (SettingsManager* settings = SettingsManager::Instance()) {
+        const DebugConfig& debug = settings->GetDebugConfig();
+        std::optional<int> index;
+        if (debug.SetRankIndexToLast())
+            index = GetLastRankIndex();
+        else if (debug.SetRankIndexToPrevLast())
+            index = GetLastRankIndex() - 1;
+        if (index) {
+            playerData().SetRank(*index);
+            int threshold = 0;
+            TryGetScoreForOpenRank(*index, threshold);
+            IncreaseRankScore(threshold);
+        }
+    }
     if (_simulateExistenceOldSavedData) ImportOldSavedData(_simulatedOldSavedData);
 }
 

@@ -2,13 +2,16 @@
 // Keeper of the player's game state: the level list built by the level plan, the progress and
 // player files, the import of the older save, and the rank logic.
 //
-// Made once at start-up; its fields (plan, ranks, player config) are set before Initialize runs.
-// The rank lookups go to the ranks asset set here.
+// Made once at start-up; its fields (plan, player config) are set before Initialize runs. The
+// rank lookups go to the ranks asset of the settings manager's configuration bundle. A save that
+// fails stays pending and is tried again at the next change, at pause and at quit; the player
+// file is written only once the progress file is, so the two always agree on disk.
 
 #include <memory>
 
 #include "shell/core/legacy_save.h"
 #include "shell/core/logic_games_catalogue.h"
+#include "shell/core/notifications.h"
 #include "shell/core/progress_data.h"
 #include "shell/core/ranks_config.h"
 #include "shell/core/singleton_stagelet.h"
@@ -23,8 +26,9 @@ public:
     void SetPlayerConfig(PlayerConfig config) { _playerConfig = config; }
     // Must offer ILevelsDataGetter; its registry gives the per-kind level counts.
     void SetGameConfigData(std::shared_ptr<BaseGameConfigData> plan) { _gameConfigData = std::move(plan); }
-    void SetRanksConfig(std::shared_ptr<const RanksConfig> ranks) { _ranksConfig = std::move(ranks); }
-    const std::shared_ptr<const RanksConfig>& ranksConfig() const { return _ranksConfig; }
+    // The come-back notifications; made with this machine's notification service and the
+    // "Configs/NotificationsConfigData" asset.
+    NotificationsService& notificationsService() { return _notificationsService; }
 
     // Debug fields; used only inside the editor.
     bool _simulateExistenceOldSavedData = false;
@@ -32,8 +36,12 @@ public:
     bool _testConvertPrevGameProgressData = false;
     int _testLevelsPassedCount = 0;
 
+    GameDataManager();
+
     // ---- lifecycle ----
     engine::Routine Initialize() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     bool IsInitialized() override { return _dataPreparingFinished; }
     engine::Routine WaitForInitialized() override;
 
@@ -85,7 +93,8 @@ public:
     RanksConfig::Rank GetCurrentRank() const;
     bool TryGetNextRank(RanksConfig::Rank& rank) const;
 
-    // Rank lookups over the ranks asset; without one, the first rank and false.
+    // Rank lookups over the settings manager's ranks asset; without a settings manager, logged,
+    // the first rank and false.
     int GetRankIndexByScores(int score) const;
     bool TryGetScoreForOpenRank(int index, int& scoreForOpenRank) const;
     bool TryGetRankByIndex(int index, RanksConfig::Rank& rank) const;
@@ -97,7 +106,14 @@ public:
     static void ResetPlayerData();
     void DebugActions();
 
+    // Writes the files whose save is pending, the progress file first; false while one fails.
+    bool SavePendingData();
+    bool HasPendingSaves() const { return _progressSavePending || _playerSavePending; }
+
 private:
+    void SaveProgressData();
+    void SavePlayerData();
+    static class SettingsManager* Settings(const char* operation);
     // Marks entries [0, count) completed, as far as the list reaches.
     void MarkFirstLevelsCompleted(long long count);
     // Levels, rank index and score from the older save; true when both files were saved.
@@ -106,7 +122,9 @@ private:
 
     PlayerConfig _playerConfig;
     std::shared_ptr<BaseGameConfigData> _gameConfigData;
-    std::shared_ptr<const RanksConfig> _ranksConfig;
+    NotificationsService _notificationsService;
+    bool _progressSavePending = false;
+    bool _playerSavePending = false;
     std::unique_ptr<PlayerDataProvider> _playerDataProvider = std::make_unique<PlayerDataProvider>();
     std::unique_ptr<GameProgressDataProvider> _gameProgressDataProvider = std::make_unique<GameProgressDataProvider>();
     std::vector<LogicGameTypeData> _logicGameTypeDatas;

@@ -176,6 +176,71 @@ std::optional<SaveData> SaveSystem::LoadGame() {
     return ParseSaveData(bytes);
 }
 
+std::vector<uint8_t> EncodeSaveData(const SaveData& data, const std::string& className,
+                                    const std::string& libraryName) {
+    std::vector<uint8_t> out;
+    auto byte = [&out](uint8_t b) { out.push_back(b); };
+    auto int32 = [&out](int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    };
+    auto text = [&out, &byte](const std::string& s) {
+        size_t n = s.size();
+        do {
+            const uint8_t b = n & 0x7F;
+            n >>= 7;
+            byte(n ? b | 0x80 : b);
+        } while (n);
+        out.insert(out.end(), s.begin(), s.end());
+    };
+    byte(0);  // header
+    int32(1);
+    int32(-1);
+    int32(1);
+    int32(0);
+    byte(12);  // library
+    int32(2);
+    text(libraryName);
+    byte(5);  // class with members and types
+    int32(1);
+    text(className);
+    int32(4);
+    for (const char* name : {"currentLevelNumber", "completedLevelIds", "rankLevel", "rankDoubles"}) text(name);
+    for (uint8_t kind : {0, 7, 0, 0}) byte(kind);
+    for (int i = 0; i < 4; ++i) byte(8);  // Int32
+    int32(2);
+    int32(data.currentLevelNumber);
+    if (data.completedLevelIds) {
+        byte(9);  // member reference
+        int32(3);
+    } else {
+        byte(10);  // null
+    }
+    int32(data.rankLevel);
+    int32(data.rankDoubles);
+    if (data.completedLevelIds) {
+        byte(15);  // array of one primitive type
+        int32(3);
+        int32(static_cast<int32_t>(data.completedLevelIds->size()));
+        byte(8);
+        for (int32_t id : *data.completedLevelIds) int32(id);
+    }
+    byte(11);  // end
+    return out;
+}
+
+bool SaveSystem::SaveGame() {
+    const std::vector<uint8_t> bytes = EncodeSaveData(SaveData{});
+    std::ofstream out(PATH(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+        Log::Error("SaveSystem : Cannot write " + PATH().string());
+        return false;
+    }
+    return true;
+}
+
 void SaveSystem::ClearData() {
     Log::Info("Deleting saveddata");
     std::error_code ec;

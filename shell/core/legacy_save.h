@@ -23,6 +23,14 @@ struct SaveData {
 // for any other content, a truncated stream or trailing records.
 std::optional<SaveData> ParseSaveData(std::span<const uint8_t> bytes);
 
+inline constexpr const char* kSaveDataClassName = "UtilityScripts.SaveSystem.SaveData";
+inline constexpr const char* kSaveDataLibraryName = "Scripts, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The record as that binary stream: the header, the library record, the class record with its
+// four members and, when present, the level-ids array.
+std::vector<uint8_t> EncodeSaveData(const SaveData& data, const std::string& className = kSaveDataClassName,
+                                    const std::string& libraryName = kSaveDataLibraryName);
+
 class SaveSystem {
 public:
     static constexpr const char* c_fileName = "saveddata.sd";
@@ -31,6 +39,9 @@ public:
     static std::filesystem::path PATH();
     // An empty record when the file is missing or empty; none when it holds anything else.
     static std::optional<SaveData> LoadGame();
+    // Writes a new empty record to the file, creating it when missing; false (logged) when the
+    // file cannot be written.
+    static bool SaveGame();
     static void ClearData();
 };
 

@@ -229,6 +229,34 @@ std::shared_ptr<BaseGameConfigData> BaseGameConfigData::Load(std::string_view pa
     return nullptr;
 }
 
+std::shared_ptr<BaseGameConfigData> GameConfigDataDictionary::Find(Language language) const {
+    for (const auto& entry : _dictionary)
+        if (entry.first == language) return entry.second;
+    return nullptr;
+}
+
+void from_json(const nlohmann::json& j, GameConfigDataDictionary& dictionary) {
+    dictionary._dictionary.clear();
+    if (!j.is_object()) {
+        Log::Error("GameConfigDataDictionary : not an object; no plans");
+        return;
+    }
+    for (const auto& [name, path] : j.items()) {
+        GameConfigDataDictionary::Language language;
+        if (!Kestrova::Runtime::Localization::TryParseSystemLanguage(name, language)) {
+            Log::Error(Format("GameConfigDataDictionary : unknown language {0} skipped", name));
+            continue;
+        }
+        std::shared_ptr<BaseGameConfigData> plan =
+            path.is_string() ? BaseGameConfigData::Load(path.get<std::string>()) : nullptr;
+        if (!plan) {
+            Log::Error(Format("GameConfigDataDictionary : no plan for {0} ({1}) skipped", name, path.dump()));
+            continue;
+        }
+        dictionary._dictionary.emplace_back(language, std::move(plan));
+    }
+}
+
 void BaseGameConfigData::ReadRegistry(const nlohmann::json& j) {
     std::string path = j.value("externalLogicGameDatasContainer", std::string(ExternalLogicGameDatasContainer::c_defaultPath));
     _externalLogicGameDatasContainer = ExternalLogicGameDatasContainer::Load(path);

@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "contract/contract.h"
+#include "core/localization/system_language.h"
 
 namespace Shell {
 
@@ -171,6 +172,22 @@ protected:
     std::shared_ptr<ExternalLogicGameDatasContainer> _externalLogicGameDatasContainer;
     std::vector<LogicGameTypeData> _logicGameTypeDatas;
 };
+
+// A level plan per language, authored as {"English": "<plan path>", ...}; nothing reads it yet.
+// Unknown language names and plans that do not load are logged and skipped.
+class GameConfigDataDictionary {
+public:
+    using Language = Kestrova::Runtime::Localization::SystemLanguage;
+    using Entries = std::vector<std::pair<Language, std::shared_ptr<BaseGameConfigData>>>;
+
+    const Entries& entries() const { return _dictionary; }
+    // The plan of that language; null without one.
+    std::shared_ptr<BaseGameConfigData> Find(Language language) const;
+
+    Entries _dictionary;
+};
+
+void from_json(const nlohmann::json& j, GameConfigDataDictionary& dictionary);
 
 // The loop plan: level `loop` of each kind of the sequence, loop by loop.
 class OldGameConfigData : public BaseGameConfigData, public ILevelsDataGetter {

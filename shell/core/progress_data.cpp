@@ -32,15 +32,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-bool ReadInt(const nlohmann::json& j, const char* key, int& out, const char* owner) {
+template <class Json>
+bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
     auto it = j.find(key);
     if (it == j.end()) return false;
-    if (it->is_number_integer() && std::in_range<int>(it->get<long long>())) {
-        out = static_cast<int>(it->get<long long>());
+    if (it->is_number_integer() && std::in_range<int>(it->template get<long long>())) {
+        out = static_cast<int>(it->template get<long long>());
         return true;
     }
-    if (it->is_number_unsigned() && std::in_range<int>(it->get<unsigned long long>())) {
-        out = static_cast<int>(it->get<unsigned long long>());
+    if (it->is_number_unsigned() && std::in_range<int>(it->template get<unsigned long long>())) {
+        out = static_cast<int>(it->template get<unsigned long long>());
         return true;
     }
     Log::Error(Format("{0} : {1} is not a 32-bit integer ({2}); default kept", owner, key, it->dump()));
@@ -143,8 +144,13 @@ std::string GameProgressData::GenerateJsonAndEncodeData() const {
 
 std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(std::string_view text) {
     Log::Info("DecodeData " + std::string(text));
-    std::optional<nlohmann::json> j = ParseObject(text, "Decoding GameProgressData error decodedText ");
-    if (!j) return std::nullopt;
+    // Kinds keep the order of their first completion, so the object is read in file order.
+    if (text.empty()) return std::nullopt;
+    std::optional<nlohmann::ordered_json> j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (j->is_discarded() || !j->is_object()) {
+        Log::Error("Decoding GameProgressData error decodedText " + std::string(text));
+        return std::nullopt;
+    }
 
     GameProgressData data;
     ReadInt(*j, "levelsPassed", data._levelsPassed, "GameProgressData");

@@ -258,5 +258,8 @@ bool SettingsManager::TryGetRankByIndex(int index, RanksConfig::Rank& rank) {
     return Ranks().TryGetRankByIndex(index, rank);
 }
 int SettingsManager::GetLastRankIndex() { return Ranks().GetLastRankIndex(); }
+bool SettingsManager::TryGetNextRankByIndex(int index, RanksConfig::Rank& rank) {
+    return Ranks().TryGetNextRankByIndex(index, rank);
+}
 
 }  // namespace Shell

@@ -116,6 +116,8 @@ public:
     bool TryGetScoreForOpenRank(int index, int& scoreForOpenRank);
     bool TryGetRankByIndex(int index, RanksConfig::Rank& rank);
     int GetLastRankIndex();
+    // The rank after `index` in the bundle's ranks asset.
+    bool TryGetNextRankByIndex(int index, RanksConfig::Rank& rank);
 
     // Today as the stored short-date text ("MM/dd/yyyy").
     static std::string TodayShortDate();

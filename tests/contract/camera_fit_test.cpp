@@ -48,7 +48,7 @@ Rig MakeRig(TestHost& host, Vector2 reference = {1080, 1920}, float match = 0) {
     return rig;
 }
 
-// The safe area of the Part's examples: anchors (0, 0.02) to (1, 0.97) of a 1080 x 1920 screen.
+// A safe area with anchors (0, 0.02) to (1, 0.97) of a 1080 x 1920 screen.
 constexpr Rect kExampleSafeArea{0, 38.4f, 1080, 1824};
 
 }  // namespace

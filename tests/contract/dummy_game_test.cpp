@@ -37,6 +37,7 @@ protected:
 TEST_F(DummyGameTest, LoaderHandsOverAnAdapterWithTheDummyAnswers) {
     TestHost host;
     ShellStandIn shell;
+    EXPECT_FALSE(host.LogContains("GameEventListener : No event is set")) << "the stand-in's listener has its channel";
     DebugLogicGameSceneLoader loader;
     ASSERT_TRUE(shell.LoadAndWait(host, loader, 3));
     host.Step(5);

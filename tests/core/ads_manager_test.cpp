@@ -381,6 +381,23 @@ TEST_F(AdsManagerTest, ReportsFromAWorkerThreadAreAppliedOnTheMainThreadInOrder)
                                      "AdDidHide Rewarded 'skip'"}));
 }
 
+// The back end's first initialisation answer counts; a second one changes nothing.
+TEST_F(AdsManagerTest, ASecondInitialisationAnswerIsIgnored) {
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        auto twice = std::make_shared<FakeProvider>();
+        twice->answerAtOnce = std::nullopt;
+        twice->ready[AdType::Interstitial] = true;
+        std::vector<bool> answers;
+        Ads().InitializeAdNetworks(twice, [&answers](bool ok) { answers.push_back(ok); });
+        twice->answer(first);
+        twice->answer(!first);
+        host.Step(2);
+        EXPECT_EQ(answers, std::vector<bool>{first});
+        EXPECT_EQ(Ads().AdIsReadyForShow(AdType::Interstitial, ""), first);
+    }
+}
+
 TEST_F(AdsManagerTest, AsyncInitialisationCompletesWithTheAnswer) {
     provider->answerAtOnce = std::nullopt;
     Kestrova::Task<bool> inTime = Ads().InitializeAdNetworksAsync(provider, 1000);

@@ -14,6 +14,7 @@
 #include "core/consent/privacy_policy_popup_vc.h"
 #include "core/consent/text_link.h"
 #include "core/persistence/save_service.h"
+#include "core/popups/popup_animators.h"
 #include "core/ui/pointer_event_trigger.h"
 #include "engine/input/touch_driver.h"
 #include "engine/platform/application.h"
@@ -329,6 +330,60 @@ TEST_F(ConsentPopupTest, PolicyPopupOpensLinksWhileOpenAndAcceptCloses) {
     EXPECT_EQ(accepted, 1);  // set up twice, reacts once
     host.Step();
     EXPECT_FALSE(object.alive());
+}
+
+// With an animator the hide takes time: a second OK or Accept meanwhile is ignored.
+TEST_F(ConsentPopupTest, ConfirmingAgainWhileTheHideRunsIsIgnored) {
+    struct Case {
+        const char* name;
+        std::function<Button*(int& answers)> make;
+    };
+    auto animate = [](Kestrova::BasePopupVC* popup) {
+        auto* animator = popup->gameObject()->AddComponent<Kestrova::PopupScaleAnimator>();
+        animator->popupBody = MakeRect("Body", popup->transform(), {400, 400});
+        animator->hideDuration = 0.5f;
+    };
+    const Case cases[] = {
+        {"age",
+         [&](int& answers) {
+             auto* popup = MakePopup<AgePopupVC>();
+             animate(popup);
+             popup->okBtn = MakeButton(popup->transform(), {0, -500});
+             popup->Setup([&answers](int) { ++answers; });
+             return popup->okBtn.get();
+         }},
+        {"policy",
+         [&](int& answers) {
+             auto* popup = MakePopup<PrivacyPolicyPopupVC>();
+             animate(popup);
+             popup->acceptButton = MakeButton(popup->transform(), {0, -300});
+             popup->Setup("", "", [&answers] { ++answers; });
+             return popup->acceptButton.get();
+         }},
+        {"policy and age",
+         [&](int& answers) {
+             auto* popup = MakePopup<PolicyAndAgePopup>();
+             animate(popup);
+             popup->okBtn = MakeButton(popup->transform(), {0, -300});
+             popup->Setup("", "", [&answers](int) { ++answers; });
+             return popup->okBtn.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int answers = 0;
+        Button* confirm = c.make(answers);
+        Ref<GameObject> object(confirm->transform()->parent()->gameObject());
+        host.Step();
+        confirm->onClick.Invoke();
+        host.StepSeconds(0.1f);
+        ASSERT_TRUE(object.alive()) << "still hiding";
+        confirm->onClick.Invoke();
+        confirm->onClick.Invoke();
+        host.StepSeconds(1.0f);
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(object.alive());
+    }
 }
 
 TEST_F(ConsentPopupTest, PopupsWithoutTheirButtonsLogAndStillShow) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
+#include <cctype>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,11 +77,19 @@ TEST(DeviceInfoHelperTest, DescribesAppAndDevice) {
     const std::string version = engine::Application::Version();
     engine::Application::SetProductName("Ladder");
     engine::Application::SetVersion("1.2.3");
-    std::string about = DeviceInfoHelper::GetAboutDeviceString();
-    EXPECT_EQ(about, "Ladder (1.2.3, " + DeviceInfoHelper::OperatingSystem() + ", " +
-                         DeviceInfoHelper::DeviceModel() + ")");
-    EXPECT_FALSE(DeviceInfoHelper::OperatingSystem().empty());
-    EXPECT_FALSE(DeviceInfoHelper::DeviceModel().empty());
+    // The system and model as this machine reports them, read here without the helper.
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    const std::string system = std::string(u.sysname) + " " + u.release;
+    std::string model;
+    std::ifstream dmi("/sys/class/dmi/id/product_name");
+    if (dmi) std::getline(dmi, model);
+    while (!model.empty() && std::isspace(static_cast<unsigned char>(model.back()))) model.pop_back();
+    if (model.empty()) model = u.machine;
+    EXPECT_EQ(std::string(u.sysname), "Linux");
+    EXPECT_EQ(DeviceInfoHelper::OperatingSystem(), system);
+    EXPECT_EQ(DeviceInfoHelper::DeviceModel(), model);
+    EXPECT_EQ(DeviceInfoHelper::GetAboutDeviceString(), "Ladder (1.2.3, " + system + ", " + model + ")");
     engine::Application::SetProductName(product);
     engine::Application::SetVersion(version);
 }

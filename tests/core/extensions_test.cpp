@@ -201,20 +201,21 @@ TEST(DateTimeExtensionsTest, FlooringKeepsTheDayAtMidnight) {
 
 TEST(TaskExtensionsTest, RoutineWaitsForTheTaskAndLogsItsFailure) {
     TestHost host;
-    for (bool fails : {false, true}) {
+    enum class Outcome { Result, Fault, Cancel };
+    for (Outcome outcome : {Outcome::Result, Outcome::Fault, Outcome::Cancel}) {
         host.ClearLog();
-        std::promise<int> promise;
-        engine::RoutineHandle handle =
-            engine::Routines::Start(TaskExtensions::AsIEnumerator(promise.get_future().share()));
+        Kestrova::Task<int> task;
+        engine::RoutineHandle handle = engine::Routines::Start(TaskExtensions::AsIEnumerator(task));
         host.Step(3);
         EXPECT_TRUE(handle.IsRunning());
-        if (fails) {
-            promise.set_exception(std::make_exception_ptr(std::runtime_error("boom")));
-        } else {
-            promise.set_value(1);
-        }
+        if (outcome == Outcome::Result) task.TrySetResult(1);
+        if (outcome == Outcome::Fault) task.TrySetFaulted("boom");
+        if (outcome == Outcome::Cancel) task.TrySetCanceled();
         host.Step();
         EXPECT_FALSE(handle.IsRunning());
-        EXPECT_EQ(host.LogContains("TaskExtensions : The task failed: boom"), fails);
+        EXPECT_EQ(host.LogContains("TaskExtensions : The task failed: boom"), outcome == Outcome::Fault);
     }
+    // A task that has already completed ends the routine inside the start.
+    engine::RoutineHandle done = engine::Routines::Start(TaskExtensions::AsIEnumerator(Kestrova::Task<>::FromResult({})));
+    EXPECT_FALSE(done.IsRunning());
 }

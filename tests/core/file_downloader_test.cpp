@@ -189,6 +189,52 @@ TEST_F(FileDownloaderTest, FailuresReportFalseAndLeaveTheFileAlone) {
     }
 }
 
+// Redirects are followed up to the cap; an endless chain fails there.
+TEST_F(FileDownloaderTest, RedirectsAreFollowedUpToTheCap) {
+    struct Case {
+        int redirectsBeforeTheFile;  // -1: never ends
+        bool ok;
+        int requests;
+    };
+    for (const Case& c : {Case{2, true, 3}, Case{3, true, 4}, Case{4, false, 4}, Case{-1, false, 4}}) {
+        SCOPED_TRACE(c.redirectsBeforeTheFile);
+        LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
+            const bool redirect = c.redirectsBeforeTheFile < 0 || s.requests() <= c.redirectsBeforeTheFile;
+            SendAll(fd, redirect ? "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Length: 0\r\n"
+                                   "Connection: close\r\n\r\n"
+                                 : Response("200 OK", "file", 4));
+        });
+        FileDownloader downloader(server.Url("/level.bin"), Local().string());
+        downloader.maxRedirects = 3;
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(WaitFor(downloader, outcome));
+        EXPECT_EQ(outcome.finished, c.ok);
+        EXPECT_EQ(server.requests(), c.requests);
+    }
+}
+
+// A server that stops sending in the middle of the body: the download fails on its own, while
+// the server still holds the connection.
+TEST_F(FileDownloaderTest, AStalledTransferFailsAfterTheStallTimeOut) {
+    WriteFile(Local(), "old");
+    std::atomic<bool> serverGaveUp{false};
+    LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
+        SendAll(fd, Response("200 OK", "p", 1000));
+        s.WaitForRelease();
+        serverGaveUp = true;
+    });
+    FileDownloader downloader(server.Url("/level.bin"), Local().string());
+    downloader.stallTimeoutSeconds = 1;
+    Outcome outcome;
+    Start(downloader, outcome);
+    ASSERT_TRUE(WaitFor(downloader, outcome));
+    EXPECT_FALSE(serverGaveUp) << "the download waited for the server to close";
+    EXPECT_EQ(outcome.finished, false);
+    EXPECT_EQ(ReadFile(Local()), "old");
+    server.Release();
+}
+
 TEST_F(FileDownloaderTest, OnlyWebAddressesAreFetched) {
     WriteFile(data() / "secret.txt", "secret");
     std::string closed;

@@ -370,16 +370,43 @@ TEST_F(GesturesFixture, PointerTouchesReachEachListenerOnceInOrder) {
     EXPECT_EQ(log, "a4 late4 ");
 }
 
+// Writes what it hears into a line the test keeps, so the line outlives the receiver.
+class SinkReceiver : public Component, public IGesturesDetectorDelegate {
+public:
+    std::string* sink = nullptr;
+    void SwipeWasDetected(IGesturesDetector*) override { *sink += "swipe "; }
+    void TapWasDetected(IGesturesDetector*) override { *sink += "tap "; }
+    void TouchStarted(IGesturesDetector*, Vector3) override { *sink += "start "; }
+    void TouchMoved(IGesturesDetector*, Vector3) override { *sink += "move "; }
+    void TouchFinished(IGesturesDetector*, Vector3) override { *sink += "finish "; }
+};
+
 TEST_F(GesturesFixture, ADestroyedReceiverHearsNothing) {
     auto* detector = GameObject::Create("Detector")->AddComponent<GesturesDetector>();
-    auto* receiver = GameObject::Create("Receiver")->AddComponent<RecorderComponent>();
+    std::string heard;
+    auto* receiver = GameObject::Create("Receiver")->AddComponent<SinkReceiver>();
+    receiver->sink = &heard;
     detector->SetDelegate(receiver);
     Input::InjectTouchBegin(0, ScreenOf({0, 0}));
     host.Step();
+    EXPECT_EQ(heard, "start ");
     DestroyImmediate(receiver->gameObject());
     Input::InjectTouchEnd(0, ScreenOf({0, 0}));
-    host.Step();  // no call reaches the destroyed receiver
-    SUCCEED();
+    host.Step();
+    Input::InjectTouchBegin(0, ScreenOf({0, 0}));
+    host.Step();
+    EXPECT_EQ(heard, "start ") << "the destroyed receiver heard the touch";
+
+    // A new receiver hears the next touch from its start.
+    std::string next;
+    auto* other = GameObject::Create("Other")->AddComponent<SinkReceiver>();
+    other->sink = &next;
+    detector->SetDelegate(other);
+    Input::InjectTouchEnd(0, ScreenOf({0, 0}));
+    host.Step();
+    Input::InjectTouchBegin(0, ScreenOf({0, 0}));
+    host.Step();
+    EXPECT_NE(next.find("start"), std::string::npos);
 }
 
 TEST_F(GesturesFixture, PointOverUIAsksOnlyTheGivenCanvas) {

@@ -125,6 +125,40 @@ TEST_F(LocalizationTest, LookupsFallBackToTheKey) {
     EXPECT_EQ(LocalizedText::T("kHello"), "Привет");
 }
 
+TEST(PluralRulesTest, EveryLanguageTakesItsOwnForms) {
+    struct Case {
+        Lang language;
+        std::vector<int> counts;
+        size_t form;
+    };
+    const Case cases[] = {
+        {Lang::Polish, {1}, 0},
+        {Lang::Polish, {2, 3, 4, 22, 24, 102, 1003}, 1},
+        {Lang::Polish, {0, 5, 11, 12, 13, 14, 21, 25, 112, 1000}, 2},
+        {Lang::Ukrainian, {1, 21, 101}, 0},
+        {Lang::Ukrainian, {2, 23, 104}, 1},
+        {Lang::Ukrainian, {0, 5, 11, 14, 111}, 2},
+        {Lang::French, {0, 1}, 0},
+        {Lang::French, {2, 5}, 1},
+        {Lang::Portuguese, {0, 1}, 0},
+        {Lang::Portuguese, {2}, 1},
+        {Lang::Japanese, {0, 1, 2, 5}, 0},
+        {Lang::English, {1, -1}, 0},
+        {Lang::English, {0, 2, 5, 21}, 1},
+        {Lang::German, {1}, 0},
+        {Lang::German, {0, 2}, 1},
+    };
+    const std::vector<std::string> forms = {"one", "few", "many"};
+    for (const Case& c : cases)
+        for (int n : c.counts) {
+            SCOPED_TRACE(ToText(c.language) + " " + std::to_string(n));
+            EXPECT_EQ(PluralFormForCount(c.language, n, forms), forms[c.form]);
+        }
+    // A form past the entry's last takes the last one.
+    EXPECT_EQ(PluralFormForCount(Lang::Polish, 5, {"one", "few"}), "few");
+    EXPECT_EQ(PluralFormForCount(Lang::Polish, 5, {}), "");
+}
+
 TEST_F(LocalizationTest, QuantityTextsTakeThePluralFormOfTheLanguage) {
     // Russian forms by rule, for every count from 0 to 125.
     const std::set<int> one = {1, 21, 31, 41, 51, 61, 71, 81, 91, 101, 121};

@@ -313,6 +313,48 @@ TEST_F(PopupsTest, ScaleAnimatorGrowsTheBodyAndPlaysItsSound) {
     EXPECT_EQ(body->localScale().x, 0.0f);
 }
 
+// The last call decides: a hide started during a show ends hidden, and the show's callback
+// never comes; a show started during a hide ends shown.
+TEST_F(PopupsTest, AHideDuringAShowEndsHiddenAndAShowDuringAHideEndsShown) {
+    auto* popup = controller->Create<MessagePopupVC>();
+    auto* animator = popup->GetComponent<PopupScaleAnimator>();
+    Transform* body = animator->popupBody.get();
+    popup->Setup(nullptr);
+    int shown = 0, hidden = 0;
+    animator->Show([&] { ++shown; });
+    host.StepSeconds(0.1f);
+    animator->Hide([&] { ++hidden; });
+    host.StepSeconds(1.0f);
+    EXPECT_EQ(std::make_pair(shown, hidden), std::make_pair(0, 1));
+    EXPECT_EQ(body->localScale().x, 0.0f);
+    EXPECT_FALSE(animator->IsAnimating());
+
+    animator->Show([&] { ++shown; });
+    host.StepSeconds(1.0f);
+    animator->Hide([&] { ++hidden; });
+    host.StepSeconds(0.05f);
+    animator->Show([&] { ++shown; });
+    host.StepSeconds(1.0f);
+    EXPECT_EQ(std::make_pair(shown, hidden), std::make_pair(2, 1));
+    EXPECT_EQ(body->localScale().x, 1.0f);
+
+    auto* info = controller->Create<InfoPopupVC>();
+    auto* slide = info->gameObject()->AddComponent<PopupSlideInAnimator>();
+    slide->popupDarkBg = info->popupBg;
+    GameObject* slideBody = info->transform()->Find("body")->gameObject();
+    slide->popupBody = slideBody;
+    info->SetupPopup(nullptr, slide);
+    host.Step();
+    const float height = info->popupBg->rectTransform()->rect().height;
+    slide->Show(nullptr);
+    host.StepSeconds(0.2f);
+    const float hideStart = slideBody->transform()->localPosition().y;
+    slide->Hide(nullptr);
+    host.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(slideBody->transform()->localPosition().y, hideStart - height) << "a screen lower, not back";
+    EXPECT_EQ(info->popupBg->color().a, 0.0f);
+}
+
 TEST_F(PopupsTest, SlideInAnimatorOvershootsThenSettlesAndFadesTheBackground) {
     auto* popup = controller->Create<InfoPopupVC>();
     GameObject* go = popup->gameObject();

@@ -159,3 +159,27 @@ TEST(ReviewControllerTest, DamagedWaitStartCountsAsNotStored) {
     EXPECT_TRUE(Kestrova::TryParseInvariantDateTime(
         PlayerPrefs::GetString(BaseReviewController::c_dayCounterBegan), stored));
 }
+
+TEST(NativeAppReviewPresenterTest, StoreSpecificRoutinesOpenTheLinkOrEndSilently) {
+    TestHost host;
+    for (const char* link : {"https://store.example.com/review", "  "}) {
+        SCOPED_TRACE(link);
+        engine::Application::ClearOpenedUrls();
+        Kestrova::Runtime::Plugins::NativeAppReview::NativeAppReviewPresenter presenter(link);
+        engine::RoutineHandle samsung = engine::Routines::Start(presenter.ShowNativeReviewPopupSamsung());
+        EXPECT_TRUE(samsung.IsRunning()) << "waits its frame";
+        host.Step();
+        EXPECT_FALSE(samsung.IsRunning());
+        const bool usable = std::string(link) != "  ";
+        EXPECT_EQ(engine::Application::OpenedUrls(),
+                  usable ? std::vector<std::string>{link} : std::vector<std::string>{});
+
+        // No bridge to the Android side here: the routine ends at once, opens nothing, says nothing.
+        engine::Application::ClearOpenedUrls();
+        host.ClearLog();
+        engine::RoutineHandle huawei = engine::Routines::Start(presenter.ShowNativeReviewPopupHuawei());
+        EXPECT_FALSE(huawei.IsRunning());
+        EXPECT_TRUE(engine::Application::OpenedUrls().empty());
+        EXPECT_TRUE(host.LogLines().empty());
+    }
+}

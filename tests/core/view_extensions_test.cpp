@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/utils/view_extensions.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/image.h"
@@ -44,6 +45,24 @@ TEST(GameObjectExtensionsTest, VisibleBoundsEncloseActiveRenderersEvenSwitchedOf
     Bounds none = GameObjectExtensions::FindVisibleBounds(GameObject::Create("bare"));
     EXPECT_EQ(none.center(), Vector3{});
     EXPECT_EQ(none.extents(), Vector3{});
+
+    // Asked to, it draws the box: four red lines 0.1 wide, gone after 30 seconds.
+    auto lines = [] {
+        std::vector<LineRenderer*> out;
+        for (GameObject* go : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+            if (auto* line = go->GetComponent<LineRenderer>()) out.push_back(line);
+        return out;
+    };
+    EXPECT_TRUE(lines().empty());
+    GameObjectExtensions::FindVisibleBounds(root->gameObject(), true);
+    ASSERT_EQ(lines().size(), 4u);
+    EXPECT_EQ(lines()[0]->positions(), (std::vector<Vector3>{{-0.5f, -0.5f, 0}, {-0.5f, 5.5f, 0}}));
+    EXPECT_EQ(lines()[0]->startColor(), engine::Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(lines()[0]->startWidth(), 0.1f);
+    host.StepSeconds(29.5f);
+    EXPECT_EQ(lines().size(), 4u);
+    host.StepSeconds(1.0f);
+    EXPECT_TRUE(lines().empty());
 }
 
 namespace {

@@ -85,24 +85,39 @@ TEST_F(ViewHelpersTest, ParallaxLagsBehindTheCamera) {
     EXPECT_EQ(layer->transform()->position(), (Vector3{1, 2, 3}));
 }
 
+// The width is set through the anchors: a label stretched across its parent still ends as wide
+// as its text.
 TEST_F(ViewHelpersTest, RectFollowsItsTextWidth) {
-    GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* label = GameObject::CreateWith<RectTransform>("Label", canvas->transform());
-    auto* rt = static_cast<RectTransform*>(label->transform());
-    rt->SetSizeDelta({40, 60});
-    auto* text = label->AddComponent<Text>();
-    text->SetFontSize(30);
-    text->SetText("A rather long caption");
-    label->AddComponent<TextMeshResizer>()->_textMesh = text;
-    host.Step();
-    float width = text->preferredWidth();
-    EXPECT_GT(width, 100);
-    EXPECT_FLOAT_EQ(rt->rect().width, width);
-    EXPECT_FLOAT_EQ(rt->rect().height, 60);
-    EXPECT_EQ(host.LogCount("Size delta: ("), 1u);
-    host.Step();
-    EXPECT_EQ(host.LogCount("Size delta: ("), 1u);
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax;
+    };
+    for (const Case& c : {Case{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}}, Case{"stretched", {0, 0}, {1, 1}}}) {
+        SCOPED_TRACE(c.name);
+        host.ClearLog();
+        GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* panel = GameObject::CreateWith<RectTransform>("Panel", canvas->transform());
+        static_cast<RectTransform*>(panel->transform())->SetSizeDelta({400, 200});
+        GameObject* label = GameObject::CreateWith<RectTransform>("Label", panel->transform());
+        auto* rt = static_cast<RectTransform*>(label->transform());
+        rt->SetAnchorMin(c.anchorMin);
+        rt->SetAnchorMax(c.anchorMax);
+        rt->SetSizeDelta({40, 60});
+        auto* text = label->AddComponent<Text>();
+        text->SetFontSize(30);
+        text->SetText("A rather long caption");
+        label->AddComponent<TextMeshResizer>()->_textMesh = text;
+        host.Step();
+        const float width = text->preferredWidth();
+        EXPECT_GT(width, 100);
+        EXPECT_FLOAT_EQ(rt->rect().width, width);
+        EXPECT_FLOAT_EQ(rt->rect().height, c.anchorMax.y > c.anchorMin.y ? 260 : 60);
+        EXPECT_EQ(host.LogCount("Size delta: ("), 1u);
+        host.Step();
+        EXPECT_EQ(host.LogCount("Size delta: ("), 1u);
+        engine::DestroyImmediate(canvas);
+    }
 }
 
 TEST_F(ViewHelpersTest, DebugLinesAppearAndGoAway) {

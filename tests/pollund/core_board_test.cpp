@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "pollund/core/board_data.h"
 
 using Kestrova::Core::BoardData;
@@ -44,6 +47,11 @@ TEST(BoardDataTest, WorldPointsMapToTheCellUnderThem) {
         {{0, 0}, 1, Coord(0, 0)},
         {{-0.51f, 0.49f}, 1, Coord(0, -1)},
         {{3.1f, 4.9f}, 2, Coord(2, 2)},
+        // Beyond the int range, or no number: clamped, off every board.
+        {{3e9f, -3e9f}, 1, Coord(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())},
+        {{-INFINITY, INFINITY}, 1, Coord(std::numeric_limits<int>::max(), std::numeric_limits<int>::min())},
+        {{NAN, 1}, 1, Coord(1, std::numeric_limits<int>::min())},
+        {{1e30f, 0}, 1e-30f, Coord(0, std::numeric_limits<int>::max())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.world.x << ", " << c.world.y);

@@ -72,6 +72,8 @@ TEST_F(LaserEditorFixture, KeysEditTheSelectedCellAndTheSavedLevelReadsBack) {
     EXPECT_FALSE(board->TileAt({1, 0})->IsHighlighted());
     ASSERT_TRUE(editor->selectedCell());
 
+    // On a fresh machine the data folder does not exist yet.
+    engine::Application::SetPersistentDataPath(host.dataDir() / "fresh" / "data");
     editor->CreateJsonFile();
     std::ifstream in(engine::Application::PersistentDataPath() / "laserJson.txt");
     std::stringstream saved;

@@ -47,15 +47,13 @@ protected:
 };
 
 TEST_F(PipesSceneFixture, LevelOneIsPlayedToTheEndByTapsAndReportsOnce) {
-    int closedAtLoad = 0;
-    // Seed 9 leaves the corner home after the shuffle.
+    // Seed 9 used to leave the corner home after the shuffle.
     for (uint32_t seed : {1u, 2u, 3u, 9u}) {
         SCOPED_TRACE(seed);
         LoadLevel(0, seed);
         PipesBoardController* board = Board();
         auto* scene = engine::GameObject::Find("PipesGame")->GetComponent<Kestrova::Pipes::PipesSceneController>();
-        // A board the shuffle left closed is not reported before a tap.
-        closedAtLoad += scene->waterController().IsWon();
+        EXPECT_FALSE(scene->waterController().IsWon()) << "the shuffle leaves the board open";
         EXPECT_TRUE(shell->completions().empty());
         ASSERT_EQ(board->Tiles().size(), 4u);
         EXPECT_EQ(shell->loadCallbacks(), 1);
@@ -76,8 +74,8 @@ TEST_F(PipesSceneFixture, LevelOneIsPlayedToTheEndByTapsAndReportsOnce) {
         EXPECT_EQ(corner->zRotationValue(), start);
         EXPECT_TRUE(shell->completions().empty());
 
-        // At most four turns bring the corner home (a board closed by the shuffle waits for one).
-        for (int i = 0; i < 4 && shell->completions().empty(); ++i) TapCell(cornerCell);
+        // At most three turns bring the corner home.
+        for (int i = 0; i < 3 && shell->completions().empty(); ++i) TapCell(cornerCell);
         EXPECT_EQ(shell->completions(), std::vector<bool>{true});
         EXPECT_TRUE(host.LogContains("Win!"));
         for (PipesBoardTile* tile : board->Tiles()) {
@@ -85,16 +83,35 @@ TEST_F(PipesSceneFixture, LevelOneIsPlayedToTheEndByTapsAndReportsOnce) {
                 EXPECT_TRUE(tile->IsWatered()) << PipeTypeName(tile->pipeType());
             }
         }
-        // Turning away and home again wins again in the game, but the shell hears one win.
+        // A won board takes no more taps: the corner stays home and the win is heard once.
+        const int won = corner->zRotationValue();
         for (int i = 0; i < 4; ++i) TapCell(cornerCell);
-        EXPECT_EQ(host.LogCount("Win!"), 2u);
+        EXPECT_EQ(corner->zRotationValue(), won);
+        EXPECT_EQ(host.LogCount("Win!"), 1u);
         EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+        EXPECT_TRUE(scene->won());
 
         (void)engine::SceneManager::UnloadSceneAsync(app::kPollundPipesSceneName);
         host.Step(2);
         host.ClearLog();
     }
-    EXPECT_GT(closedAtLoad, 0) << "seed 9 no longer leaves the corner home";
+}
+
+// Every shipped level, over many seeds, starts open after the shuffle.
+TEST_F(PipesSceneFixture, TheShuffleNeverLeavesALevelConnected) {
+    LoadLevel(0, 1);
+    auto* scene = engine::GameObject::Find("PipesGame")->GetComponent<Kestrova::Pipes::PipesSceneController>();
+    auto config = app::PollundPipesLevelsConfig();
+    for (int i = 0; i < config->GetLevelsCount(); ++i) {
+        const std::string level = config->GetLevelJson(i);
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            engine::Random::InitState(seed);
+            Board()->SetupBoard(level);
+            scene->ShuffleBoard();
+            ASSERT_FALSE(scene->waterController().IsWon()) << "level " << i + 1 << " seed " << seed;
+        }
+        host.Step();
+    }
 }
 
 TEST_F(PipesSceneFixture, ASecondTapDuringATurnIsIgnoredButStillRecomputed) {

@@ -214,6 +214,8 @@ TEST_F(PipesBoardFixture, TheDesignToolWritesTheBoardShownAndRefusesUnknownModel
     EXPECT_EQ(At(0, 0)->ConnectorPoints(), std::vector<Side>{Side::Right}) << "rotation 180 kept";
     host.StepSeconds(0.3f);
 
+    // On a fresh machine the data folder does not exist yet.
+    engine::Application::SetPersistentDataPath(host.dataDir() / "fresh" / "data");
     const auto file = engine::Application::PersistentDataPath() / "pipesJson.txt";
     ASSERT_TRUE(tool->CreateJsonFile());
     std::ifstream in(file);

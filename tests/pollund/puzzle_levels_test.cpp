@@ -77,4 +77,23 @@ TEST_F(PuzzleWinnableFixture, EveryShippedLevelIsWonBySwaps) {
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
+// Every shipped level, over many seeds, starts mixed; so does a two-tile board, which one pass
+// often leaves solved.
+TEST_F(PuzzleWinnableFixture, TheShuffleNeverLeavesALevelSolved) {
+    LoadLevel(0);
+    auto config = app::PollundPuzzleLevelsConfig();
+    PuzzleBoardController* board = Board();
+    std::vector<std::string> levels{R"({"boardCols":2,"boardRows":1,"spriteName":"fish"})"};
+    for (int i = 0; i < config->GetLevelsCount(); ++i) levels.push_back(config->GetLevelJson(i));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            engine::Random::InitState(seed);
+            board->SetupBoard(levels[i]);
+            board->ShufflePuzzle();
+            ASSERT_FALSE(board->AllTilesHome()) << "level " << i << " seed " << seed;
+        }
+        host.Step();
+    }
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(PuzzleSceneFixture, LevelOneIsPlayedToTheEndByTouchesAndReportsOnce) {
         EXPECT_EQ(board->Tiles()[home].data.ParentCell().Id(), static_cast<int>(home));
         Settle();
     }
-    if (swaps == 0) TapCell({0, 0});  // solved by the shuffle: the first touch end reports it
+    EXPECT_GT(swaps, 0) << "the shuffle leaves the board mixed";
     host.Step(3);
 
     EXPECT_TRUE(board->AllTilesHome());
@@ -59,6 +59,16 @@ TEST_F(PuzzleSceneFixture, LevelOneIsPlayedToTheEndByTouchesAndReportsOnce) {
                   Kestrova::Core::BoardData::PositionForCoords(entry.data.ParentCell().Coords()));
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
     EXPECT_TRUE(host.LogContains("Puzzle solved, nice"));
+
+    // A won board takes no more touches: taps and drags move nothing and the win is raised once.
+    ASSERT_TRUE(Scene()->won());
+    TapCell({0, 0});
+    TapCell({0, 1});
+    engine::testing::Drag(host, ScreenOfCell({1, 0}), ScreenOfCell({1, 1}));
+    Settle();
+    EXPECT_TRUE(board->AllTilesHome());
+    EXPECT_EQ(host.LogCount("Puzzle solved, nice"), 1u);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
 TEST_F(PuzzleSceneFixture, LevelOneScreenshot) {

@@ -38,10 +38,18 @@ TEST(PuzzleBoardStateTest, DecodesTheFrameAndEncodesInKeyOrder) {
 
 class PuzzleRulesFixture : public PuzzleSceneFixture {
 protected:
-    // A solved 3 × 3 board (no shuffle) in the loaded scene.
-    void SetUpSolved(const char* level = R"({"boardCols":3,"boardRows":3,"spriteName":"fish"})") {
+    // A 3 × 3 board (no shuffle) in a freshly loaded scene, every tile home but the last two,
+    // which are swapped so that no touch wins it; `solved` keeps them home too.
+    void SetUpSolved(const char* level = R"({"boardCols":3,"boardRows":3,"spriteName":"fish"})", bool solved = false) {
+        if (engine::SceneManager::GetSceneByName(app::kPollundPuzzleSceneName)) {
+            (void)engine::SceneManager::UnloadSceneAsync(app::kPollundPuzzleSceneName);
+            host.Step(2);
+        }
         LoadLevel(0);
         ASSERT_TRUE(Board()->SetupBoard(level));
+        auto& tiles = Board()->Tiles();
+        if (!solved && tiles.size() >= 2)
+            Board()->SwapTiles(tiles[tiles.size() - 2].data, tiles[tiles.size() - 1].data, false);
         host.Step();
     }
     int CellOf(int id) { return Board()->Tiles()[id].data.ParentCell().Id(); }
@@ -77,14 +85,14 @@ TEST_F(PuzzleRulesFixture, AnAnimatedSwapExchangesCellsAtOnceAndBlocksUntilItEnd
     PuzzleBoardController* board = Board();
     int cues = 0;
     board->TilesDidSwaped.AddListener([&] { ++cues; });
-    board->SwapTiles(board->Tiles()[0].data, board->Tiles()[8].data, true);
-    EXPECT_EQ(CellOf(0), 8);
-    EXPECT_EQ(CellOf(8), 0);
+    board->SwapTiles(board->Tiles()[0].data, board->Tiles()[6].data, true);
+    EXPECT_EQ(CellOf(0), 6);
+    EXPECT_EQ(CellOf(6), 0);
     EXPECT_TRUE(board->IsAnimating());
     EXPECT_EQ(cues, 1);
     Settle();
     EXPECT_FALSE(board->IsAnimating());
-    EXPECT_EQ(PositionOf(0), (engine::Vector3{2, 2, 0}));
+    EXPECT_EQ(PositionOf(0), (engine::Vector3{2, 0, 0}));
 
     board->SwapTiles(board->Tiles()[4].data, board->Tiles()[4].data, false);
     EXPECT_EQ(CellOf(4), 4);
@@ -135,7 +143,8 @@ TEST_F(PuzzleRulesFixture, TapsSwapTwoTilesAndASecondTapOnOneUnmarksIt) {
     EXPECT_FALSE(Selected(4));
     Settle();
     EXPECT_EQ(PositionOf(0), (engine::Vector3{1, 2, 0}));
-    for (int id : {1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(CellOf(id), id);
+    for (int id : {1, 2, 3, 4, 6}) EXPECT_EQ(CellOf(id), id);
+    EXPECT_EQ(CellOf(7), 8);
 }
 
 TEST_F(PuzzleRulesFixture, AReleaseOnItsOwnCellOrOffTheBoardSendsTheDraggedTileBack) {
@@ -152,7 +161,7 @@ TEST_F(PuzzleRulesFixture, AReleaseOnItsOwnCellOrOffTheBoardSendsTheDraggedTileB
 }
 
 TEST_F(PuzzleRulesFixture, AWinIsHeardWhenEveryTileIsHomeAtATouchEndOnATile) {
-    SetUpSolved();
+    SetUpSolved(R"({"boardCols":3,"boardRows":3,"spriteName":"fish"})", true);
     TapCell({0, 5});  // off the board: no tile, no win test
     host.Step(2);
     EXPECT_TRUE(shell->completions().empty());

@@ -222,6 +222,8 @@ TEST_F(RopesEditorTest, PicksSegmentsTogglesDotsAndIgnoresPlayTouchesWhileOn) {
 TEST_F(RopesEditorTest, ASavedBoardLoadsBackWithTheSameDotsAndFreeSegments) {
     Board()->AddConnection(B, C);
     Board()->FindConnection(A, B)->SetOccupied(true);
+    // On a fresh machine the data folder does not exist yet.
+    engine::Application::SetPersistentDataPath(host.dataDir() / "fresh" / "data");
     ASSERT_TRUE(editor->CreateJsonFile());
     std::ifstream in(engine::Application::PersistentDataPath() / "RopesJson.txt");
     std::stringstream text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -164,6 +166,23 @@ TEST_F(CatalogueTest, LoadLogicGameReachesOnlyARealLoaderAndOtherwiseFails) {
 }
 
 // The authored plan names kinds whose getters are not registered yet: logged, no crash.
+TEST_F(CatalogueTest, PlansPerLanguageLoadByNameAndSkipWhatIsUnknown) {
+    using Kestrova::Runtime::Localization::SystemLanguage;
+    auto dictionary = nlohmann::json{{"English", "Configs/GameConfigData"},
+                                     {"Russian", "Configs/GameConfigData"},
+                                     {"Klingon", "Configs/GameConfigData"},
+                                     {"German", "Configs/NoSuchPlan"},
+                                     {"French", 3}}
+                          .get<GameConfigDataDictionary>();
+    ASSERT_EQ(dictionary.entries().size(), 2u);
+    EXPECT_EQ(dictionary.Find(SystemLanguage::English), BaseGameConfigData::Load("Configs/GameConfigData"));
+    EXPECT_NE(dictionary.Find(SystemLanguage::Russian), nullptr);
+    EXPECT_EQ(dictionary.Find(SystemLanguage::German), nullptr);
+    EXPECT_TRUE(host.LogContains("GameConfigDataDictionary : unknown language Klingon skipped"));
+    EXPECT_TRUE(host.LogContains("GameConfigDataDictionary : no plan for German"));
+    EXPECT_TRUE(host.LogContains("GameConfigDataDictionary : no plan for French (3) skipped"));
+}
+
 TEST_F(CatalogueTest, AuthoredPlanLoadsAndSkipsUnservedKinds) {
     auto plan = BaseGameConfigData::Load("Configs/GameConfigData");
     ASSERT_NE(plan, nullptr);

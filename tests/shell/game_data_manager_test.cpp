@@ -33,10 +33,10 @@ protected:
         plan->SetExternalLogicGameDatasContainer(shell_test::MakeRegistry(counts));
         plan->_loopsCount = loops;
         plan->_sequence = std::move(sequence);
+        std::vector<RanksConfig::Rank> ranks{{1, "", ""}, {2, "", ""}, {3, "", ""}};
+        shell_test::MakeSettingsWithRanks(std::make_shared<RanksConfig>(std::vector<int>{0, 3, 6}, ranks));
         auto* manager = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         manager->SetGameConfigData(plan);
-        std::vector<RanksConfig::Rank> ranks{{1, "", ""}, {2, "", ""}, {3, "", ""}};
-        manager->SetRanksConfig(std::make_shared<RanksConfig>(std::vector<int>{0, 3, 6}, ranks));
         manager->StartRoutine(manager->Initialize());
         EXPECT_TRUE(host.StepUntil([manager] { return manager->IsInitialized(); }, 10));
         return manager;
@@ -196,6 +196,21 @@ TEST_F(GameDataManagerTest, LegacyFilesWithNothingToImport) {
     EXPECT_EQ(parsed->currentLevelNumber, 9);
     EXPECT_EQ(parsed->rankLevel, 3);
     EXPECT_EQ(parsed->completedLevelIds, full.completedLevelIds);
+}
+
+// The older version's own save writes an empty record that reads back as nothing to import.
+TEST_F(GameDataManagerTest, SaveGameWritesAnEmptyRecordThatReadsBack) {
+    ASSERT_TRUE(SaveSystem::SaveGame());
+    ASSERT_TRUE(std::filesystem::exists(SaveSystem::PATH()));
+    auto loaded = SaveSystem::LoadGame();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->currentLevelNumber, 0);
+    EXPECT_EQ(loaded->rankLevel, 0);
+    EXPECT_EQ(loaded->rankDoubles, 0);
+    EXPECT_FALSE(loaded->completedLevelIds);
+    UtilityScripts::SaveSystem::SaveData old;
+    EXPECT_FALSE(UtilityScripts::SaveSystem::OldSavedDataGetterHelper::TryGetOldSavedData(old));
+    EXPECT_FALSE(std::filesystem::exists(SaveSystem::PATH()));
 }
 
 TEST_F(GameDataManagerTest, OldCounterIsConvertedAtStart) {

@@ -18,12 +18,12 @@ namespace {
 constexpr const char* kProgressText = R"({
   "levelsPassed": 0,
   "completedLogicGamesDict": {
+    "Puzzle": [
+      1
+    ],
     "Memory": [
       2,
       0
-    ],
-    "Puzzle": [
-      1
     ]
   },
   "lastPlayedLogicGameType": 1

@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/game_data_manager.h"
+#include "tests/shell/support/shell_fixtures.h"
 
 using namespace Shell;
 using engine::testing::TestHost;
@@ -102,8 +103,9 @@ class RankBarTest : public ::testing::TestWithParam<BarCase> {};
 TEST_P(RankBarTest, GivesBarBeforeAndAfterTheLatestPoint) {
     const BarCase& c = GetParam();
     TestHost host;
+    shell_test::MakeSettingsWithRanks(
+        std::make_shared<RanksConfig>(Ladder(c.thresholds, static_cast<int>(c.thresholds.size()))));
     auto* manager = engine::GameObject::Create("GDM")->AddComponent<GameDataManager>();
-    manager->SetRanksConfig(std::make_shared<RanksConfig>(Ladder(c.thresholds, static_cast<int>(c.thresholds.size()))));
     manager->playerData().SetRank(c.rankIndex);
     manager->playerData().SetRankScore(c.score);
     int from = -7;

@@ -291,12 +291,16 @@ TEST_F(TimeQueryTest, RefusedConnectionGivesFalse) {
     EXPECT_FALSE(Utils::TryGetCurrentTime(day));
 }
 
-TEST(MobileUtilitiesTest, KeyboardRatioStaysInRange) {
+// The desktop shows no on-screen keyboard; a screen of no height gives ratio 0, not NaN.
+TEST(MobileUtilitiesTest, TheDesktopKeyboardTakesNoPartOfAnyScreen) {
     for (int height : {1920, 0}) {
+        SCOPED_TRACE(height);
         engine::testing::TestHost host({.screen_height = height});
-        float ratio = Shell::MobileUtilities::GetKeyboardHeightRatio(true);
-        EXPECT_GE(ratio, 0.0f);
-        EXPECT_LE(ratio, 1.0f);
+        ASSERT_EQ(engine::Screen::height(), height);
+        for (bool includeInput : {true, false}) {
+            EXPECT_EQ(Shell::MobileUtilities::GetKeyboardHeight(includeInput), 0);
+            EXPECT_EQ(Shell::MobileUtilities::GetKeyboardHeightRatio(includeInput), 0.0f);
+        }
     }
 }
 

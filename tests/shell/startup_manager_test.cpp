@@ -8,7 +8,11 @@
 #include "core/cloud/firebase_manager.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/test_host.h"
+#include "engine/platform/application.h"
 #include "shell/core/analytics_helper.h"
+#include "shell/core/game_data_manager.h"
+#include "shell/core/local_notifications.h"
+#include "shell/core/safe_file.h"
 #include "shell/core/startup_manager.h"
 #include "tests/core/cloud_test_support.h"
 #include "tests/shell/support/startup_scene.h"
@@ -18,6 +22,8 @@ using engine::testing::TestHost;
 using engine::testing::TestHostOptions;
 using Rezuvoro::Managers::ZubFirebase::FirebaseManager;
 using Kestrova::Runtime::Services::AgePopupVC;
+using Shell::UtilityScripts::SaveSystem::SaveData;
+using Shell::UtilityScripts::SaveSystem::SaveSystem;
 
 namespace {
 
@@ -209,6 +215,170 @@ TEST_F(StartupTest, MissingStringTablesDoNotHoldUpStartUp) {
     EXPECT_EQ(events, AllSteps());
     EXPECT_TRUE(host->LogContains("LocalizationManager : no valid string table"));
     EXPECT_EQ(LocalizedText::T("kAccept"), "kAccept");
+}
+
+// The game data as the start-up leaves it: notifications, ranks from the bundle, the debug rank
+// switches and saves on a disk that fails.
+class GameDataStartupTest : public StartupTest {
+protected:
+    void TearDown() override {
+        SafeFile::StopAfterSteps(-1);
+        engine::Application::SetEditor(false);
+        StartupTest::TearDown();
+    }
+    static GameDataManager* Data() { return GameDataManager::Instance(); }
+    // The desktop service's pending list, as the file keeps it.
+    static size_t PendingNotifications() {
+        GameNotificationsManager pending;
+        pending.Initialize({});
+        return pending.pendingNotifications().size();
+    }
+    // The level list here is Puzzle 0, Memory 0, Puzzle 1, Memory 1.
+    static void WriteProgress(const std::string& completed) {
+        shell_test::WriteTextFile(GameProgressDataProvider::FilePath(),
+                                  R"({"levelsPassed": 0, "completedLogicGamesDict": )" + completed +
+                                      R"(, "lastPlayedLogicGameType": null})");
+    }
+};
+
+TEST_F(GameDataStartupTest, TheComeBackSeriesIsScheduledWhileLevelsRemain) {
+    struct Case {
+        const char* completed;
+        size_t pending;
+    };
+    for (const Case& c : {Case{R"({"Puzzle": [0]})", 3}, Case{R"({"Puzzle": [0, 1], "Memory": [1, 0]})", 0}}) {
+        SCOPED_TRACE(c.completed);
+        host.reset();
+        host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
+        shell_test::StoreConsentAnswers();
+        Boot();
+        WriteProgress(c.completed);
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(PendingNotifications(), c.pending);
+        EXPECT_EQ(NotificationsService::HasScheduledNotificationId(NotificationsService::NotificationName::ComeBackToTheGame, 0),
+                  c.pending > 0);
+    }
+    // After a change of language the manager starts again: the series is replaced, not doubled.
+    host.reset();
+    host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
+    shell_test::StoreConsentAnswers();
+    Boot();
+    ASSERT_TRUE(RunToEnd());
+    const int firstId =
+        NotificationsService::GetScheduledNotificationId(NotificationsService::NotificationName::ComeBackToTheGame, 0);
+    Data()->StartRoutine(Data()->Initialize());
+    ASSERT_TRUE(host->StepUntil([] { return Data()->IsInitialized(); }, 10));
+    host->Step(2);
+    EXPECT_EQ(PendingNotifications(), 3u);
+    EXPECT_NE(NotificationsService::GetScheduledNotificationId(NotificationsService::NotificationName::ComeBackToTheGame, 0),
+              firstId);
+}
+
+// The ranks live only in the settings manager's bundle; the game data manager reaches them there.
+TEST_F(GameDataStartupTest, RanksComeFromTheBundleAfterARealStartUp) {
+    shell_test::StoreConsentAnswers();
+    ASSERT_TRUE(RunToEnd());
+    int from = 0, to = 0;
+    ASSERT_TRUE(Data()->TryGetCompletedPercentsInProgressRank(from, to));
+    for (int point = 0; point < 3; ++point) Data()->IncreaseRankScore(1);
+    ASSERT_TRUE(Data()->TryGetCompletedPercentsInProgressRank(from, to));
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(67, 100));
+    EXPECT_TRUE(Data()->TryIncreaseRank());
+    EXPECT_EQ(Data()->playerData().rankIndex(), 1);
+    EXPECT_EQ(Data()->GetCurrentRank().id(), 2);
+    RanksConfig::Rank next;
+    ASSERT_TRUE(Data()->TryGetNextRank(next));
+    EXPECT_EQ(next.id(), 3);
+
+    // An older save is imported with the bundle's ranks: rank level 5 gives score 4, rank 1.
+    host->Restart();
+    Boot();
+    SaveData old;
+    old.currentLevelNumber = 3;
+    old.rankLevel = 5;
+    shell_test::SaveDataWriter::WriteFile(SaveSystem::PATH(), shell_test::SaveDataWriter().Write(old));
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Data()->playerData().rankScore(), 4);
+    EXPECT_EQ(Data()->playerData().rankIndex(), 1);
+    EXPECT_FALSE(host->LogContains("needs the SettingsManager"));
+}
+
+TEST_F(GameDataStartupTest, DebugRankSwitchesSetTheRankInADevelopmentBuild) {
+    struct Case {
+        const char* key;
+        bool editor;
+        int rankIndex;
+        int score;
+    };
+    const Case cases[] = {
+        {"_setRankIndexToLast", true, 2, 6},
+        {"_setRankIndexToPrevLast", true, 1, 3},
+        {"_setRankIndexToLast", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.editor ? " editor" : ""));
+        host.reset();
+        host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
+        engine::Application::SetEditor(c.editor);
+        shell_test::StoreConsentAnswers();
+        options.debugConfig = {{c.key, true}};
+        Boot();
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Data()->playerData().rankIndex(), c.rankIndex);
+        EXPECT_EQ(Data()->playerData().rankScore(), c.score);
+        PlayerDataProvider onDisk;
+        onDisk.LoadData({});
+        EXPECT_EQ(onDisk.Data().rankIndex(), c.rankIndex);
+    }
+}
+
+// A disk that takes the small player file but not the larger progress file.
+TEST_F(GameDataStartupTest, AFailedSaveStaysPendingAndTheFilesAgreeAfterARestart) {
+    shell_test::StoreConsentAnswers();
+    ASSERT_TRUE(RunToEnd());
+    SafeFile::StopAfterSteps(12, 8);
+    Data()->SetLogicGameComplete(LogicGameType::Puzzle, 0);
+    Data()->IncreaseRankScore(1);
+    EXPECT_TRUE(Data()->HasPendingSaves());
+    EXPECT_TRUE(host->LogContains("GameDataManager : The progress file could not be saved; it stays pending"));
+    {
+        PlayerDataProvider onDisk;
+        onDisk.LoadData({});
+        EXPECT_EQ(onDisk.Data().rankScore(), 0) << "no point for a completion the disk did not take";
+    }
+
+    // Still full at pause and quit: nothing is written; after the restart both files agree.
+    host->engine().SetApplicationPaused(true);
+    host->engine().SetApplicationPaused(false);
+    EXPECT_TRUE(Data()->HasPendingSaves());
+    host->Restart();
+    SafeFile::StopAfterSteps(-1);
+    Boot();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(Data()->IsCompleted(LogicGameType::Puzzle, 0));
+    EXPECT_EQ(Data()->playerData().rankScore(), 0);
+
+    // Once the disk takes them again, the next pause writes both.
+    SafeFile::StopAfterSteps(12, 8);
+    Data()->SetLogicGameComplete(LogicGameType::Puzzle, 0);
+    Data()->IncreaseRankScore(1);
+    SafeFile::StopAfterSteps(-1);
+    host->engine().SetApplicationPaused(true);
+    EXPECT_FALSE(Data()->HasPendingSaves());
+    host->engine().SetApplicationPaused(false);
+    host->Restart();
+    Boot();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(Data()->IsCompleted(LogicGameType::Puzzle, 0));
+    EXPECT_EQ(Data()->playerData().rankScore(), 1);
+
+    // And the next change retries a pending save.
+    SafeFile::StopAfterSteps(12, 8);
+    Data()->SetLogicGameComplete(LogicGameType::Memory, 0);
+    SafeFile::StopAfterSteps(-1);
+    EXPECT_TRUE(Data()->HasPendingSaves());
+    Data()->SetLastPlayedLogicGameType(LogicGameType::Memory);
+    EXPECT_FALSE(Data()->HasPendingSaves());
 }
 
 }  // namespace

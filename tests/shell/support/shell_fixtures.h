@@ -13,75 +13,24 @@
 
 #include "shell/core/legacy_save.h"
 #include "shell/core/logic_games_catalogue.h"
+#include "shell/core/settings_manager.h"
 
 namespace shell_test {
 
-// Writes SaveData as the older version stored it: a binary stream with a header, the
-// library record, the class record with its four members and the level-ids array.
+// Writes SaveData as the older version stored it, with the class and library names to record.
 class SaveDataWriter {
 public:
-    std::string className = "UtilityScripts.SaveSystem.SaveData";
-    std::string libraryName = "Scripts, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    std::string className = Shell::UtilityScripts::SaveSystem::kSaveDataClassName;
+    std::string libraryName = Shell::UtilityScripts::SaveSystem::kSaveDataLibraryName;
 
     std::vector<uint8_t> Write(const Shell::UtilityScripts::SaveSystem::SaveData& data) const {
-        out_.clear();
-        Byte(0);  // header
-        Int(1);
-        Int(-1);
-        Int(1);
-        Int(0);
-        Byte(12);  // library
-        Int(2);
-        String(libraryName);
-        Byte(5);  // class with members and types
-        Int(1);
-        String(className);
-        Int(4);
-        for (const char* name : {"currentLevelNumber", "completedLevelIds", "rankLevel", "rankDoubles"}) String(name);
-        for (uint8_t kind : {0, 7, 0, 0}) Byte(kind);
-        for (int i = 0; i < 4; ++i) Byte(8);  // Int32
-        Int(2);
-        Int(data.currentLevelNumber);
-        if (data.completedLevelIds) {
-            Byte(9);  // member reference
-            Int(3);
-        } else {
-            Byte(10);  // null
-        }
-        Int(data.rankLevel);
-        Int(data.rankDoubles);
-        if (data.completedLevelIds) {
-            Byte(15);  // array of one primitive type
-            Int(3);
-            Int(static_cast<int32_t>(data.completedLevelIds->size()));
-            Byte(8);
-            for (int32_t id : *data.completedLevelIds) Int(id);
-        }
-        Byte(11);  // end
-        return out_;
+        return Shell::UtilityScripts::SaveSystem::EncodeSaveData(data, className, libraryName);
     }
 
     static void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-
-private:
-    void Byte(uint8_t b) const { out_.push_back(b); }
-    void Int(int32_t v) const {
-        auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void String(const std::string& s) const {
-        size_t n = s.size();
-        do {
-            uint8_t b = n & 0x7F;
-            n >>= 7;
-            Byte(n ? b | 0x80 : b);
-        } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
-    }
-    mutable std::vector<uint8_t> out_;
 };
 
 struct FakeDataGetter : Kestrova::ICommonDataGetterOfLogicGameType {
@@ -129,6 +78,16 @@ inline void WriteTextFile(const std::filesystem::path& p, const std::string& tex
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// A settings manager whose configuration bundle holds only `ranks`, the shell's one source of ranks.
+inline Shell::SettingsManager* MakeSettingsWithRanks(std::shared_ptr<const Shell::RanksConfig> ranks) {
+    auto config = std::make_shared<Shell::AppConfigData>();
+    config->SetRanksConfig(std::move(ranks));
+    auto* settings = engine::GameObject::Create("SettingsManager")->AddComponent<Shell::SettingsManager>();
+    settings->configData = config;
+    settings->debugConfig = std::make_shared<Shell::DebugConfig>();
+    return settings;
 }
 
 }  // namespace shell_test

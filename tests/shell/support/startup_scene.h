@@ -30,7 +30,16 @@ struct StartupSceneOptions {
     float remoteConfigTimeOut = 3;
     Shell::ScenesHelper::SceneType sceneToOpen = Shell::ScenesHelper::SceneType::None;
     std::string localizationFolder = "Res/locData";
+    // Debug switches of the settings manager (DebugConfig's JSON form).
+    nlohmann::json debugConfig = nlohmann::json::object();
 };
+
+// Ranks of the start-up bundle: thresholds 0, 3 and 6.
+inline std::shared_ptr<const Shell::RanksConfig> StartupRanks() {
+    return std::make_shared<const Shell::RanksConfig>(
+        std::vector<int>{0, 3, 6},
+        std::vector<Shell::RanksConfig::Rank>{{1, "kRank1", ""}, {2, "kRank2", ""}, {3, "kRank3", ""}});
+}
 
 inline engine::RectTransform* Rect(const std::string& name, engine::Transform* parent) {
     auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
@@ -72,6 +81,7 @@ inline std::shared_ptr<Shell::AppConfigData> MakeAppConfig(const StartupSceneOpt
     auto config = std::make_shared<Shell::AppConfigData>();
     config->SetCommon(common);
     config->SetThemesConfig(themes);
+    config->SetRanksConfig(StartupRanks());
     return config;
 }
 
@@ -89,11 +99,11 @@ inline void RegisterStartupScene(const StartupSceneOptions& options = {}) {
         go->AddComponent<Shell::LocalizationManager>()->_localizationFolderName = options.localizationFolder;
         return go;
     });
-    Templates::Register("Managers/Settings", [config](Transform* parent) {
+    Templates::Register("Managers/Settings", [config, options](Transform* parent) {
         auto* go = GameObject::Create("SettingsManager", parent);
         auto* settings = go->AddComponent<Shell::SettingsManager>();
         settings->configData = config;
-        settings->debugConfig = std::make_shared<Shell::DebugConfig>();
+        settings->debugConfig = std::make_shared<Shell::DebugConfig>(options.debugConfig.get<Shell::DebugConfig>());
         return go;
     });
     Templates::Register("Managers/GameData", [](Transform* parent) {
