@@ -16,7 +16,7 @@ namespace {
 SpritePtr HandSprite() {
     SpritePtr whole = LoadSprite("UI/hand");
     if (!whole) return nullptr;
-    return Sprite::Create(whole->texture, whole->rect, {52.0f / 128, 1 - 10.0f / 160}, 100);
+    return Sprite::Create(whole->texture, whole->rect, {52.0f / 128, 1 - 6.0f / 160}, 100);
 }
 
 }  // namespace
