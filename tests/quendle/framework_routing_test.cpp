@@ -86,6 +86,8 @@ TEST_F(RoutingTest, RefusedRequestsLoadNothingAndCallBackEmptyAtOnce) {
     engine::SceneManager::Register("GameWeights", [](engine::Scene&) {});
     auto shortAsset = std::make_shared<LevelRotationSO>();
     shortAsset->levelTypeDatas.resize(5, {"Weights", 0, false, false});
+    auto full = std::make_shared<LevelRotationSO>(*shortAsset);
+    full->levelTypeDatas.resize(11, {"Weights", 0, false, false});
     auto untyped = std::make_shared<LevelRotationSO>(*shortAsset);
     untyped->levelTypeDatas.resize(11);
     struct Case {
@@ -96,8 +98,8 @@ TEST_F(RoutingTest, RefusedRequestsLoadNothingAndCallBackEmptyAtOnce) {
         const char* logged;
     };
     const Case cases[] = {
-        {"kind 11", nullptr, static_cast<GameType>(11), 0, "Not exist LevelTypeData for LogicGameType = 11"},
-        {"kind -1", nullptr, static_cast<GameType>(-1), 0, "Not exist LevelTypeData for LogicGameType = -1"},
+        {"kind 11", full, static_cast<GameType>(11), 0, "Not exist LevelTypeData for LogicGameType = 11"},
+        {"kind -1", full, static_cast<GameType>(-1), 0, "Not exist LevelTypeData for LogicGameType = -1"},
         {"no asset", nullptr, GameType::Weights, 0, "No Levels/LevelRotationSO; Weights is not routed"},
         {"short asset", shortAsset, GameType::Unblock, 0, "holds 5 entries"},
         {"entry without type", untyped, GameType::Unblock, 0, "has no type string"},
