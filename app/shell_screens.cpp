@@ -1,6 +1,7 @@
 #include "app/shell_screens.h"
 
 #include "app/rank_badge.h"
+#include "app/tutorial_parts.h"
 #include "app/ui_parts.h"
 #include "contract/camera/base_camera_controller.h"
 #include "contract/game_events.h"
@@ -25,6 +26,8 @@
 #include "shell/screens/settings_sc.h"
 #include "shell/screens/splash_sc.h"
 #include "shell/ui/base_ac.h"
+#include "shell/ui/first_level_tutorial.h"
+#include "shell/ui/logic_game_tutorial.h"
 #include "shell/ui/line_progress_vc.h"
 #include "shell/ui/rank_vc.h"
 
@@ -304,6 +307,14 @@ void BuildGameScene(Scene&) {
 
     game->_pickedItemVisualController = frame.canvasObject->AddComponent<Shell::PickedItemVisualController>();
     game->_reviewController = frame.canvasObject->AddComponent<Shell::ReviewController>();
+    game->_logicGameTutorialController = AddHandTutorial(frame.canvas, camera);
+    auto* bubbles = AddFirstLevelTutorial(frame.canvas);
+    // Below the toolbar, one at a time, each pointing up at its button.
+    const std::pair<const char*, float> bubbleTexts[] = {
+        {"kTutorialBack", -330}, {"kTutorialRestart", -190}, {"kTutorialRules", 190}, {"kTutorialPause", 330}};
+    for (const auto& entry : bubbleTexts)
+        bubbles->_bubblesProperties.push_back({top, 0, entry.first, {entry.second, -260}, {400, 170}, {0, -10}, {360, 120}});
+    game->_firstLevelTutorialControler = bubbles;
     game->_tadamSfx.audioClips = {LoadAudioClip("Sounds/level_complete")};
 
     // Completion: a "well done" plate pops up over the board, then the level-complete screen.

@@ -22,6 +22,8 @@
 #include "shell/screens/level_complete_sc.h"
 #include "shell/ui/advert_behaviours.h"
 #include "shell/ui/base_ac.h"
+#include "shell/ui/first_level_tutorial.h"
+#include "shell/ui/logic_game_tutorial.h"
 #include "shell/ui/like_game_prompt.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
 #include "shell/ui/sound_components.h"
@@ -112,6 +114,7 @@ engine::Routine GameSC::StartSequence() {
     engine::Tween::KillAll();
     SetupBottomToolbar();
     InitializeSceneWithParameters();
+    if (_firstLevelTutorialControler) _firstLevelTutorialControler->TryRun();
     SetupSkipBtn();
     if (_youAreSmarterThenPlayersVC) _youAreSmarterThenPlayersVC->Setup(TotalCompleted() + 1);
     if (!_loadCalledBack) StartRoutine(WaitForLoadOrTimeOut());
@@ -285,8 +288,14 @@ void GameSC::OnAdapterTutorialResult(bool tutorialIsExistInExternalProject) {
         GameAdsManager::TryShowBanner(false);
         return;
     }
-    // The hand-cursor tutorial is not in the scene; the banner needs no wait.
-    TryShowBanner();
+    if (!_logicGameTutorialController) {
+        TryShowBanner();
+        return;
+    }
+    // The banner waits for the hand cursor's end.
+    _logicGameTutorialController->StartTutorial(_sceneParameters.logicGameType,
+                                                engine::InterfaceRef<Kestrova::ITutorialParametersGetter>(adapter()),
+                                                [] { TryShowBanner(); });
 }
 
 void GameSC::TryShowBanner() { GameAdsManager::TryShowBanner(false); }
@@ -448,6 +457,7 @@ void GameSC::OnGameCompleted(bool success) {
     _completed = true;
     if (_iLogicGameAdapter) _iLogicGameAdapter->HideBottomGameDraggableElements();
     if (_popupsController) _popupsController->HideAllPopups();
+    if (_firstLevelTutorialControler) _firstLevelTutorialControler->DontRunMore();
     SetBlockTouches(true);
     auto* data = GameDataManager::Instance();
     if (!data) return;

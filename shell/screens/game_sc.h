@@ -37,6 +37,8 @@ class Text;
 namespace Shell {
 
 class BaseAC;
+class FirstLevelTutorialControler;
+class LogicGameTutorialController;
 class LevelCompleteSC;
 
 // Lifts a picked piece onto its own sorting layer while it is held.
@@ -92,6 +94,8 @@ public:
     engine::Ref<engine::RectTransform> _safeAreaContainer;
     engine::Ref<PickedItemVisualController> _pickedItemVisualController;
     engine::Ref<YouAreSmarterThenPlayersVC> _youAreSmarterThenPlayersVC;
+    engine::Ref<FirstLevelTutorialControler> _firstLevelTutorialControler;
+    engine::Ref<LogicGameTutorialController> _logicGameTutorialController;
     // The completion animation; without one the level-complete screen opens at once.
     engine::Ref<BaseAC> _levelCompleteAC;
     std::shared_ptr<const LogicGameRulesConfig> _logicGameRulesConfig;

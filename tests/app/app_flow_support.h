@@ -28,6 +28,8 @@
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
 #include "shell/screens/main_menu_sc.h"
+#include "shell/ui/first_level_tutorial.h"
+#include "shell/ui/logic_game_tutorial.h"
 
 namespace app_flow {
 

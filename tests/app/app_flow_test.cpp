@@ -28,6 +28,14 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
         ASSERT_TRUE(game) << "game screen not ready at " << ActiveScene();
         ASSERT_EQ(game->levelData()->logicGameType(), kinds[i]);
         ASSERT_EQ(game->levelData()->indexInTheListOfThisTypeOfGame(), 0);
+        // A Pollund kind's first level plays the hand cursor over the game's own tutorial points.
+        if (kinds[i] <= LogicGameType::Ropes) {
+            EXPECT_TRUE(game->_logicGameTutorialController->IsPlaying());
+        }
+        if (i == 0) {
+            host.StepSeconds(1.5f);
+            EXPECT_TRUE(FindComponent<Shell::TutorialBubbleVC>()) << "the fresh install's toolbar bubbles";
+        }
         engine::Ref<Shell::GameSC> screen(game);
         Solve(game);
         ASSERT_TRUE(!screen || screen->completed()) << "not solved";
@@ -56,6 +64,9 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     ASSERT_TRUE(resumed);
     EXPECT_EQ(resumed->levelData()->logicGameType(), LogicGameType::Puzzle);
     EXPECT_EQ(resumed->levelData()->indexInTheListOfThisTypeOfGame(), 1);
+    host.StepSeconds(1.5f);
+    EXPECT_FALSE(resumed->_logicGameTutorialController->IsPlaying());
+    EXPECT_FALSE(FindComponent<Shell::TutorialBubbleVC>()) << "bubbles only until a level is complete";
 }
 
 INSTANTIATE_TEST_SUITE_P(Adverts, EndToEnd, ::testing::Values(Adverts::StandIn, Adverts::Instant, Adverts::EveryOneFails),
