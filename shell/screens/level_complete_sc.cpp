@@ -223,11 +223,8 @@ void LevelCompleteSC::LoadLevel(const LevelDataPtr& levelData) {
 void LevelCompleteSC::OnAllLevelsComplete() {
     if (_safeAreaPanel) _safeAreaPanel->gameObject()->SetActive(false);
     AnalyticsHelper::TryLogGameEndTimeInDays(false);
-    NotificationsService notifications(
-        std::make_shared<GameNotificationsManager>(),
-        engine::Resources::LoadConfig<NotificationsConfigData>(NotificationsConfigData::c_defaultPath));
-    notifications.Initialize();
-    notifications.CancelNotifications(NotificationsService::NotificationName::ComeBackToTheGame);
+    if (auto* data = GameDataManager::Instance())
+        data->notificationsService().CancelNotifications(NotificationsService::NotificationName::ComeBackToTheGame);
     auto* popup = _popupsController ? _popupsController->Create<AllLevelsCompletePopupVC>() : nullptr;
     if (!popup) {
         ScenesHelper::Open(ScenesHelper::SceneType::MainMenuScene, true);
