@@ -1,6 +1,7 @@
 // The level editor: cell selection by the mouse, edits by the number keys, and the saved level
 // object reading back into the same board.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -72,15 +73,16 @@ TEST_F(LaserEditorFixture, KeysEditTheSelectedCellAndTheSavedLevelReadsBack) {
     EXPECT_FALSE(board->TileAt({1, 0})->IsHighlighted());
     ASSERT_TRUE(editor->selectedCell());
 
-    // On a fresh machine the data folder does not exist yet.
+    // The data folder may be missing: here it is removed after its first use.
     engine::Application::SetPersistentDataPath(host.dataDir() / "fresh" / "data");
+    std::filesystem::remove_all(engine::Application::PersistentDataPath());
     editor->CreateJsonFile();
     std::ifstream in(engine::Application::PersistentDataPath() / "laserJson.txt");
     std::stringstream saved;
     saved << in.rdbuf();
     const Kestrova::LaserBoardState live(board->BoardData().BoardSize(), board->Tiles(), board->Obstacles(),
                                          board->Lasers(), board->Targets());
-    EXPECT_EQ(saved.str(), live.EncodeData());
+    ASSERT_EQ(saved.str(), live.EncodeData());
 
     // The saved object builds the same items.
     Build(saved.str());

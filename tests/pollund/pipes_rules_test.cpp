@@ -214,8 +214,9 @@ TEST_F(PipesBoardFixture, TheDesignToolWritesTheBoardShownAndRefusesUnknownModel
     EXPECT_EQ(At(0, 0)->ConnectorPoints(), std::vector<Side>{Side::Right}) << "rotation 180 kept";
     host.StepSeconds(0.3f);
 
-    // On a fresh machine the data folder does not exist yet.
+    // The data folder may be missing: here it is removed after its first use.
     engine::Application::SetPersistentDataPath(host.dataDir() / "fresh" / "data");
+    std::filesystem::remove_all(engine::Application::PersistentDataPath());
     const auto file = engine::Application::PersistentDataPath() / "pipesJson.txt";
     ASSERT_TRUE(tool->CreateJsonFile());
     std::ifstream in(file);

@@ -222,8 +222,9 @@ TEST_F(RopesEditorTest, PicksSegmentsTogglesDotsAndIgnoresPlayTouchesWhileOn) {
 TEST_F(RopesEditorTest, ASavedBoardLoadsBackWithTheSameDotsAndFreeSegments) {
     Board()->AddConnection(B, C);
     Board()->FindConnection(A, B)->SetOccupied(true);
-    // On a fresh machine the data folder does not exist yet.
+    // The data folder may be missing: here it is removed after its first use.
     engine::Application::SetPersistentDataPath(host.dataDir() / "fresh" / "data");
+    std::filesystem::remove_all(engine::Application::PersistentDataPath());
     ASSERT_TRUE(editor->CreateJsonFile());
     std::ifstream in(engine::Application::PersistentDataPath() / "RopesJson.txt");
     std::stringstream text;
