@@ -152,15 +152,22 @@ void BuildSplashScene(Scene&) {
     splash->_lineProgressVC = line;
 }
 
+// The screen's controller on the frame's canvas, with the frame's blocker, fader and popups.
+template <class TScreen>
+TScreen* AddScreen(const ScreenFrame& frame) {
+    auto* screen = frame.canvasObject->AddComponent<TScreen>();
+    screen->_blockTouches = frame.blockTouches;
+    screen->_sceneFader = frame.fader;
+    screen->_popupsController = frame.popups;
+    return screen;
+}
+
 // ---- MainMenuScene ----
 
 void BuildMainMenuScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("MainMenu");
     RectTransform* c = frame.content;
-    auto* menu = frame.canvasObject->AddComponent<Shell::MainMenuSC>();
-    menu->_blockTouches = frame.blockTouches;
-    menu->_sceneFader = frame.fader;
-    menu->_popupsController = frame.popups;
+    auto* menu = AddScreen<Shell::MainMenuSC>(frame);
 
     Button* logo = MakeButton(c, "Logo", T("kGameTitle"), {0.05f, 0.78f}, {0.95f, 0.9f}, Color::Clear(), Palette::Ink(), 80);
     logo->onClick.AddListener(menu, [menu] { menu->OnLogoClick(); });
@@ -227,10 +234,7 @@ void BuildGameScene(Scene&) {
 
     ScreenFrame frame = BuildScreenFrame("Game", false);
     RectTransform* c = frame.content;
-    auto* game = frame.canvasObject->AddComponent<Shell::GameSC>();
-    game->_blockTouches = frame.blockTouches;
-    game->_sceneFader = frame.fader;
-    game->_popupsController = frame.popups;
+    auto* game = AddScreen<Shell::GameSC>(frame);
     game->_canvas = frame.scaler;
     game->_cameraController = cameraController;
     game->_safeAreaContainer = frame.safeArea;
@@ -369,10 +373,7 @@ void BuildGameScene(Scene&) {
 void BuildLevelCompleteScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("LevelComplete");
     RectTransform* c = frame.content;
-    auto* screen = frame.canvasObject->AddComponent<Shell::LevelCompleteSC>();
-    screen->_blockTouches = frame.blockTouches;
-    screen->_sceneFader = frame.fader;
-    screen->_popupsController = frame.popups;
+    auto* screen = AddScreen<Shell::LevelCompleteSC>(frame);
     screen->_safeAreaPanel = frame.safeArea;
     Label(c, "Title", T("kLevelCompleteTitle"), 80, {0.05f, 0.74f}, {0.95f, 0.86f});
     screen->_levelNumCompleteLabel = Label(c, "LevelsDone", T("kLevelsDone"), 48, {0.05f, 0.66f}, {0.95f, 0.72f});
