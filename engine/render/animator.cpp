@@ -90,16 +90,23 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     return true;
 }
 
-void Animator::Update() {
-    if (current_.empty()) return;
-    time_ += Time::deltaTime();
+bool Animator::Evaluate() {
+    if (current_.empty()) return false;
     for (const auto& t : transitions_) {
         if (!Holds(t)) continue;
         if (!t.trigger.empty()) triggers_[t.trigger] = false;
         Enter(t.to);
-        return;
+        return true;
     }
-    ShowFrame();
+    return false;
+}
+
+void Animator::FixedUpdate() { Evaluate(); }
+
+void Animator::Update() {
+    if (current_.empty()) return;
+    time_ += Time::deltaTime();
+    if (!Evaluate()) ShowFrame();
 }
 
 void Animator::ShowFrame() {

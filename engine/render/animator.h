@@ -15,6 +15,8 @@
 // first in the order added whose trigger is set (it is consumed), whose conditions all hold and,
 // with atClipEnd, whose state's clip has played through. Entering a state starts its clip at the
 // first frame. A trigger stays set until a transition consumes it or ResetTrigger clears it.
+// Each fixed step also takes at most one transition (without advancing the clip), so a routine
+// resuming after a physics step sees the state that parameters set before that step lead to.
 
 #include <map>
 #include <string>
@@ -73,11 +75,14 @@ public:
     void Rebind();
 
     void Awake() override;
+    void FixedUpdate() override;
     void Update() override;
 
 private:
     void Enter(const std::string& state);
     bool Holds(const AnimatorTransition& t) const;
+    // Takes the first transition that holds; false when none does.
+    bool Evaluate();
     void ShowFrame();
     bool* Trigger(const std::string& name);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/animator.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/ui_event.h"
 
@@ -51,8 +52,8 @@ public:
     struct PropertiesOfObjectToShowUp {
         std::vector<engine::Ref<engine::GameObject>> gos;
         bool isActiveAtStart = false;
-        // Components switched off while the step's motion runs.
-        std::vector<engine::Ref<engine::Component>> animatorsToDeactive;
+        // Animators held still while the step's motion runs.
+        std::vector<engine::Ref<engine::Animator>> animatorsToDeactive;
         ShowUpType showUpType = ShowUpType::Scale0To1;
         // Degrees about local z, for Rotate.
         float speed = 1;

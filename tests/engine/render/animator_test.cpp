@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
@@ -36,6 +38,11 @@ struct Character {
     Animator* animator = nullptr;
     std::vector<SpritePtr> frames;
 };
+
+Routine NoteStateAfterPhysicsStep(Ref<Animator> animator, std::string* seen) {
+    co_await WaitForFixedUpdate{};
+    if (animator) *seen = animator->currentStateName();
+}
 
 struct MoodCase {
     int mood;
@@ -75,10 +82,10 @@ TEST(AnimatorTest, ClipsPlayTheirFramesLoopingOrOnceThenLeaveAtTheirEnd) {
     EXPECT_EQ(c.shown(), c.frames[3]);
     c.host.Step(6);
     EXPECT_EQ(c.shown(), c.frames[4]);
-    c.host.Step(4);
+    c.host.Step(3);
     EXPECT_EQ(c.animator->currentStateName(), "Wave") << "the clip lasts 0.3 s";
     EXPECT_EQ(c.shown(), c.frames[4]);
-    c.host.Step(2);
+    c.host.Step(3);
     EXPECT_EQ(c.animator->currentStateName(), "Idle");
     EXPECT_EQ(c.shown(), c.frames[0]);
 }
@@ -88,18 +95,18 @@ TEST(AnimatorTest, TriggerIsConsumedByItsTransitionAndCanBeCleared) {
     c.animator->SetInteger("mood", 1);
     c.host.Step();
     ASSERT_EQ(c.animator->currentStateName(), "Wave");
+    c.animator->SetInteger("mood", 0);
     c.animator->SetTrigger("reset");
     c.host.Step();
     EXPECT_EQ(c.animator->currentStateName(), "Idle");
-    c.host.Step();
-    EXPECT_EQ(c.animator->currentStateName(), "Wave") << "one transition a frame; the condition still holds";
-    c.host.Step();
+    c.animator->SetInteger("mood", 1);
+    c.host.Step(3);
     EXPECT_EQ(c.animator->currentStateName(), "Wave") << "the trigger was used up";
 
     c.animator->SetTrigger("reset");
     c.animator->ResetTrigger("reset");
-    c.host.Step();
-    EXPECT_EQ(c.animator->currentStateName(), "Wave");
+    c.host.Step(3);
+    EXPECT_EQ(c.animator->currentStateName(), "Wave") << "a cleared trigger takes nothing";
 }
 
 TEST(AnimatorTest, DisabledItHoldsItsStateAndFrame) {
@@ -123,4 +130,14 @@ TEST(AnimatorTest, UnknownParametersAreLoggedAndLeftAlone) {
     EXPECT_EQ(c.animator->GetInteger("speed"), 0);
     EXPECT_TRUE(c.host.LogContains("Animator : no integer parameter speed"));
     EXPECT_TRUE(c.host.LogContains("Animator : no trigger jump"));
+}
+
+TEST(AnimatorTest, PhysicsStepWaitSeesTheStateParametersSetBeforeItLeadTo) {
+    Character c;
+    c.host.Step();
+    c.animator->SetInteger("mood", 1);
+    std::string seen;
+    Routines::Start(NoteStateAfterPhysicsStep(Ref<Animator>(c.animator), &seen));
+    ASSERT_TRUE(c.host.StepUntil([&seen] { return !seen.empty(); }, 5));
+    EXPECT_EQ(seen, "Wave");
 }

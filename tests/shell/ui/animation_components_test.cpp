@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/render/animator.h"
 #include "shell/ui/base_ac.h"
 #include "tests/shell/ui/ui_support.h"
 
@@ -165,6 +166,21 @@ TEST(UniversalEffectsACTest, StepsWithoutObjectsOrWithoutTheirWaitEndAtOnce) {
     s.host.StepSeconds(0.27f);
     EXPECT_TRUE(s.Step(2).gos[0]->activeSelf());
     EXPECT_EQ(s.Step(2).gos[0]->transform()->localPosition(), (engine::Vector3{0, 0, 0}));
+}
+
+TEST(UniversalEffectsACTest, StepAnimatorsHoldStillUntilTheStepIsOver) {
+    Steps s;
+    auto* animator = GameObject::Create("Character")->AddComponent<engine::Animator>();
+    animator->AddState("Idle", {});
+    auto* gone = GameObject::Create("Gone")->AddComponent<engine::Animator>();
+    s.Step(0).animatorsToDeactive = {Ref<engine::Animator>(gone), Ref<engine::Animator>(animator)};
+    engine::DestroyImmediate(gone->gameObject());
+    s.ac->SetupAnimation(nullptr)->Play();
+    EXPECT_FALSE(animator->enabled());
+    s.host.StepSeconds(0.7f);  // the motion, then most of waitAfterEnd
+    EXPECT_FALSE(animator->enabled());
+    s.host.StepSeconds(0.1f);
+    EXPECT_TRUE(animator->enabled());
 }
 
 TEST(UniversalEffectsACTest, PauseSetterIgnoresIndexesOutsideTheList) {
