@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "app/mems.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
 #include "engine/platform/application.h"
 #include "shell/ui/mems_ac.h"
 #include "tests/shell/ui/ui_support.h"
@@ -119,4 +124,29 @@ TEST(MemsACTest, TestSwitchPlaysOnceOnlyInDevelopmentBuilds) {
         EXPECT_EQ(c.mems->_testMem, !editor);
         EXPECT_EQ(c.State().rfind("Bad", 0) == 0, editor) << c.State();
     }
+}
+
+TEST(MemsACTest, PictureShowsTheCharacterOnlyWhileItReacts) {
+    Character c;
+    engine::RenderSystem::Get();
+    const char* dir = std::getenv("UIKIT_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : c.host.dataDir();
+    std::filesystem::create_directories(out);
+    auto centre = [&c, &out](const std::string& name) {
+        engine::RenderSystem::Get().Build();
+        const std::string file = (out / ("mems_" + name + ".png")).string();
+        EXPECT_TRUE(engine::sdl::SaveScreenshotPng(file));
+        auto picture = engine::LoadTextureFile(file);
+        return picture ? picture->GetPixel(picture->width / 2, picture->height / 2) : engine::Color32{};
+    };
+    c.mems->PlayRandomMem(MemsAC::MemType::Good);
+    c.host.StepSeconds(0.4f);
+    engine::Color32 face = centre("good");
+    EXPECT_GT(face.r, 200);
+    EXPECT_GT(face.g, 150);
+    EXPECT_LT(face.b, 120);
+    c.host.StepSeconds(1);
+    ASSERT_EQ(c.State(), "None");
+    engine::Color32 after = centre("after");
+    EXPECT_FALSE(after.r > 200 && after.g > 150 && after.b < 120) << "hidden once the reaction ended";
 }
