@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -129,9 +128,7 @@ TEST(MemsACTest, TestSwitchPlaysOnceOnlyInDevelopmentBuilds) {
 TEST(MemsACTest, PictureShowsTheCharacterOnlyWhileItReacts) {
     Character c;
     engine::RenderSystem::Get();
-    const char* dir = std::getenv("UIKIT_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : c.host.dataDir();
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = uikit_test::ShotsDir(c.host);
     auto centre = [&c, &out](const std::string& name) {
         engine::RenderSystem::Get().Build();
         const std::string file = (out / ("mems_" + name + ".png")).string();

@@ -22,13 +22,6 @@ using namespace Shell;
 
 namespace {
 
-std::filesystem::path ShotsDir(const engine::testing::TestHost& host) {
-    const char* dir = std::getenv("UIKIT_SCREENSHOT_DIR");
-    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    return out;
-}
-
 struct PopupShot {
     const char* name;
     std::function<Kestrova::BasePopupVC*(Kestrova::PopupsController&)> open;
@@ -94,7 +87,7 @@ TEST(PopupScreenshotsTest, EveryPopupAtPhoneAndTabletSizes) {
             screen.host().StepSeconds(0.6f);
             engine::RenderSystem::Get().Build();
             const std::string file =
-                (ShotsDir(screen.host()) / (std::string("popup_") + shot.name + "_" + size.name + ".png")).string();
+                (uikit_test::ShotsDir(screen.host()) / (std::string("popup_") + shot.name + "_" + size.name + ".png")).string();
             ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
             auto picture = engine::LoadTextureFile(file);
             ASSERT_TRUE(picture);

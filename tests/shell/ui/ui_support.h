@@ -2,6 +2,8 @@
 // A screen for the UI kit's tests: a phone-sized host, a scaled overlay canvas, a popups
 // controller listing the shell's popups and, on request, the string tables.
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,14 @@
 #include "tests/shell/support/shell_fixtures.h"
 
 namespace uikit_test {
+
+// Where screenshots go: UIKIT_SCREENSHOT_DIR when set, else the host's data directory.
+inline std::filesystem::path ShotsDir(const engine::testing::TestHost& host) {
+    const char* dir = std::getenv("UIKIT_SCREENSHOT_DIR");
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    return out;
+}
 
 inline engine::Canvas* MakeScreenCanvas(const std::string& name = "Canvas") {
     engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name);
