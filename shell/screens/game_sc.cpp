@@ -377,8 +377,9 @@ void GameSC::RestartLevelBtnTapped() {
 void GameSC::QuestionBtnTapped() {
     Log::Info("GameSC : QuestionBtnTapped");
     FireButton(UIButtonType::Question);
-    auto* popup = _popupsController ? _popupsController->Create<LogicGameRulesPopupVC>() : nullptr;
-    if (popup && _logicGameRulesConfig) {
+    // Without the rules asset there is nothing to show; no empty popup is left open.
+    auto* popup = _popupsController && _logicGameRulesConfig ? _popupsController->Create<LogicGameRulesPopupVC>() : nullptr;
+    if (popup) {
         popup->Setup(_logicGameRulesConfig->GetLogicGameRuleData(_sceneParameters.logicGameType), _preLoadedRuleImg, nullptr);
         popup->Show(nullptr);
     }
