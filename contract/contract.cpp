@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/json.h"
+
 namespace Kestrova {
 
 namespace {
@@ -63,7 +65,7 @@ float CommonInputLogicGameData::GetRightOffsetPix() {
 }
 
 void from_json(const nlohmann::json& j, CommonLogicGameTypeData& data) {
-    data._gamesCount = j.value("gamesCount", 0);
+    data._gamesCount = engine::json::ValueOr(j, "gamesCount", 0);
 }
 
 void ITutorialParametersGetter::LogWrongTutorialType() {

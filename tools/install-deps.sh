@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfmt-dev
   libssl-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core
 )
 

@@ -34,11 +34,18 @@ std::optional<std::map<std::string, std::string>> ReadRemoteValues(
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    return DesktopCloudSdk::ParseRemoteValues(text.str(), file.string());
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> DesktopCloudSdk::ParseRemoteValues(
+    std::string_view text, const std::string& nameForLog) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         engine::Log::Warning(engine::Format(
             "DesktopCloudSdk : {0} is not a JSON object of remote values; the fetch fails",
-            file.string()));
+            nameForLog));
         return std::nullopt;
     }
     std::map<std::string, std::string> values;
@@ -46,8 +53,6 @@ std::optional<std::map<std::string, std::string>> ReadRemoteValues(
         values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return values;
 }
-
-}  // namespace
 
 DesktopCloudSdk::DesktopCloudSdk()
     : remoteConfigFile_(engine::Application::PersistentDataPath() / c_remoteConfigFileName) {}

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/ads/background_worker.h"
 #include "core/analytics/json_lines_file.h"
@@ -29,6 +31,11 @@ class DesktopCloudSdk : public ICloudSdk, private IRemoteConfigBackend, private 
     std::string DefaultAppName() override { return "default"; }
     IRemoteConfigBackend& RemoteConfig() override { return *this; }
     ICloudAnalytics& Analytics() override { return *this; }
+
+    // The remote values file's flat object, each value as text (a string's own characters, else
+    // its JSON); nullopt (logged under `nameForLog`) when the text is no JSON object.
+    static std::optional<std::map<std::string, std::string>> ParseRemoteValues(std::string_view text,
+                                                                              const std::string& nameForLog);
 
   private:
     Task<> SetDefaultsAsync(const RemoteConfigDefaults& defaults) override;

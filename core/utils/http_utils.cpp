@@ -84,7 +84,14 @@ HttpUtils::QueryParameters HttpUtils::ParseQueryString(std::string_view uri) {
         }
         size_t nameStart = i + 1;
         size_t nameEnd = uri.find_first_of("&=", nameStart);
-        if (nameEnd == std::string_view::npos || nameEnd == nameStart || uri[nameEnd] != '=') {
+        // No later '?' can start a parameter before the '&' found here (it would find the same
+        // '&'), nor anywhere when there is none: skipping keeps the scan linear.
+        if (nameEnd == std::string_view::npos) break;
+        if (uri[nameEnd] == '&') {
+            i = nameEnd;
+            continue;
+        }
+        if (nameEnd == nameStart) {
             ++i;
             continue;
         }

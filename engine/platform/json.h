@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers over nlohmann::json for reading loosely written data files.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,85 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string* error = 
 // on strings that are not valid UTF-8.
 std::string WriteIndented(const nlohmann::ordered_json& value, int indent = 2);
 
+// The value as an integer of type T when it is a JSON integer T can hold exactly: floats (even
+// 2.0), booleans, strings and out-of-range numbers give nullopt, never a wrapped or rounded value.
+template <class T, class Json = nlohmann::json>
+std::optional<T> IntegerValue(const Json& value) {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    if (value.is_number_unsigned()) {
+        const auto v = value.template get<std::uint64_t>();
+        if (std::in_range<T>(v)) return static_cast<T>(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.template get<std::int64_t>();
+        if (std::in_range<T>(v)) return static_cast<T>(v);
+    }
+    return std::nullopt;
+}
+
+// Thrown by GetInteger; from_json functions use it so that a bad number fails the whole record.
+struct BadInteger : nlohmann::json::exception {
+    explicit BadInteger(const std::string& what) : nlohmann::json::exception(0, what.c_str()) {}
+};
+
+// IntegerValue or BadInteger naming the value.
+template <class T>
+T GetInteger(const nlohmann::json& value) {
+    if (std::optional<T> v = IntegerValue<T>(value)) return *v;
+    throw BadInteger("not an integer in range: " + value.dump());
+}
+
+// Member `key` of `obj` (at(), so absent throws) read as by GetInteger.
+template <class T>
+T GetInteger(const nlohmann::json& obj, const char* key) {
+    return GetInteger<T>(obj.at(key));
+}
+
+// A list of integers read as by GetInteger; BadInteger for a non-list.
+template <class T>
+std::vector<T> GetIntegers(const nlohmann::json& list) {
+    if (!list.is_array()) throw BadInteger("not a list: " + list.dump());
+    std::vector<T> out;
+    out.reserve(list.size());
+    for (const auto& element : list) out.push_back(GetInteger<T>(element));
+    return out;
+}
+
+// The number as a T when T holds it: any finite number within range for a floating type (so that
+// 1e300 never converts to a float), as by IntegerValue for an integral one.
+template <class T, class Json = nlohmann::json>
+std::optional<T> NumberValue(const Json& value) {
+    if constexpr (std::is_integral_v<T>) {
+        return IntegerValue<T>(value);
+    } else {
+        static_assert(std::is_floating_point_v<T>);
+        if (!value.is_number()) return std::nullopt;
+        const double d = value.template get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) return std::nullopt;
+        return static_cast<T>(d);
+    }
+}
+
+// Like nlohmann's value(key, def) for numbers, but strict: `def` when the object has no such
+// member, the number when T holds it as by NumberValue, else BadInteger.
+template <class T>
+T ValueOr(const nlohmann::json& obj, const char* key, T def) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    const auto it = obj.find(key);
+    if (it == obj.end()) return def;
+    if (std::optional<T> v = NumberValue<T>(*it)) return *v;
+    throw BadInteger(std::string(key) + " is not a number in range: " + it->dump());
+}
+
+// Member `key` of an object, or element `key` of a list, as an enum whose members run from 0 to
+// `last` without gaps; BadInteger for any other number.
+template <class E, class Key>
+E GetEnum(const nlohmann::json& container, const Key& key, E last) {
+    const auto v = GetInteger<std::underlying_type_t<E>>(container.at(key));
+    if (v < 0 || v > static_cast<std::underlying_type_t<E>>(last))
+        throw BadInteger(nlohmann::json(key).dump() + " = " + std::to_string(v) + " names no value");
+    return static_cast<E>(v);
+}
+
 namespace detail {
 
 template <class T>
@@ -38,11 +119,9 @@ bool KindMatches(const nlohmann::json& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value.is_boolean();
     } else if constexpr (std::is_integral_v<T>) {
-        if (value.is_number_unsigned()) return std::in_range<T>(value.get<std::uint64_t>());
-        if (value.is_number_integer()) return std::in_range<T>(value.get<std::int64_t>());
-        return false;
+        return IntegerValue<T>(value).has_value();
     } else if constexpr (std::is_floating_point_v<T>) {
-        return value.is_number();
+        return NumberValue<T>(value).has_value();
     } else if constexpr (IsVector<T>::value) {
         if (!value.is_array()) return false;
         for (const auto& element : value) {

@@ -4,12 +4,16 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/assets/resources.h"
@@ -76,13 +80,146 @@ void Texture::SetPixel(int x, int y, Color32 c) {
     ++version;
 }
 
-TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log) {
+namespace {
+
+enum class PictureFormat { Png, Jpeg, Svg };
+
+struct PictureHeader {
+    PictureFormat format;
+    long long width = 0;
+    long long height = 0;
+};
+
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, size_t count) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < count; ++i) v = (v << 8) | b[at + i];
+    return v;
+}
+
+// The IHDR chunk's width and height follow the signature. Every chunk up to IEND must lie within
+// the bytes: the system decoder spends minutes on a chunk that claims more than there is.
+std::optional<PictureHeader> ReadPng(const std::vector<uint8_t>& b) {
+    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(&b[12], "IHDR", 4) != 0)
+        return std::nullopt;
+    for (size_t at = 8;;) {
+        if (b.size() - at < 12) return std::nullopt;
+        const size_t length = BigEndian(b, at, 4);
+        if (length > b.size() - at - 12) return std::nullopt;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return PictureHeader{PictureFormat::Png, BigEndian(b, 16, 4), BigEndian(b, 20, 4)};
+}
+
+// The first start-of-frame segment gives the height, then the width.
+std::optional<PictureHeader> ReadJpeg(const std::vector<uint8_t>& b) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) return std::nullopt;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before the data
+        const size_t length = BigEndian(b, at + 2, 2);
+        if (length < 2) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > b.size() || length < 7) return std::nullopt;
+            return PictureHeader{PictureFormat::Jpeg, BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2)};
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// A length attribute of the root element: a plain or "px" number.
+std::optional<double> SvgLength(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+        size_t v = at + name.size();
+        if (!starts || v + 1 >= tag.size() || tag[v] != '=' || (tag[v + 1] != '"' && tag[v + 1] != '\'')) continue;
+        const size_t end = tag.find(tag[v + 1], v + 2);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string value(tag.substr(v + 2, end - v - 2));
+        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+        char* stop = nullptr;
+        const double d = std::strtod(value.c_str(), &stop);
+        if (value.empty() || stop != value.c_str() + value.size() || !(d > 0) || d > 1e9) return std::nullopt;
+        return d;
+    }
+    return std::nullopt;
+}
+
+// The root element's width and height, else its view box's.
+std::optional<PictureHeader> ReadSvg(const std::vector<uint8_t>& b) {
+    const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    const size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    std::optional<double> w = SvgLength(tag, "width"), h = SvgLength(tag, "height");
+    if (!w || !h) {
+        const size_t box = tag.find("viewBox=\"");
+        if (box == std::string_view::npos) return std::nullopt;
+        double x = 0, y = 0, bw = 0, bh = 0;
+        const std::string numbers(tag.substr(box + 9, tag.find('"', box + 9) - box - 9));
+        if (std::sscanf(numbers.c_str(), "%lf %lf %lf %lf", &x, &y, &bw, &bh) != 4 || !(bw > 0) || !(bh > 0) ||
+            bw > 1e9 || bh > 1e9)
+            return std::nullopt;
+        w = bw;
+        h = bh;
+    }
+    return PictureHeader{PictureFormat::Svg, static_cast<long long>(std::ceil(*w)), static_cast<long long>(std::ceil(*h))};
+}
+
+}  // namespace
+
+TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log, PictureSource source) {
     if (bytes.empty()) {
         Log::Error("Texture : cannot decode '" + name_for_log + "': no data");
         return nullptr;
     }
+    std::optional<PictureHeader> header = ReadPng(bytes);
+    if (!header) header = ReadJpeg(bytes);
+    if (!header && source == PictureSource::Packaged) header = ReadSvg(bytes);
+    if (!header) {
+        Log::Error("Texture : cannot decode '" + name_for_log + "': not a PNG or JPEG picture with a readable size" +
+                   (source == PictureSource::Packaged ? " (nor an SVG one)" : ""));
+        return nullptr;
+    }
+    if (header->width <= 0 || header->height <= 0 || header->width > kMaxPictureSide ||
+        header->height > kMaxPictureSide || header->width * header->height > kMaxPicturePixels) {
+        Log::Error(Format("Texture : cannot decode '{0}': {1}x{2} is beyond the {3}x{3} limit", name_for_log,
+                          header->width, header->height, kMaxPictureSide));
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = nullptr;
+    if (rw) {
+        switch (header->format) {
+            case PictureFormat::Png: loaded = IMG_LoadPNG_RW(rw); break;
+            case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(rw); break;
+            case PictureFormat::Svg:
+                loaded = IMG_LoadSizedSVG_RW(rw, static_cast<int>(header->width), static_cast<int>(header->height));
+                break;
+        }
+        SDL_RWclose(rw);
+    }
+    if (loaded && (loaded->w != header->width || loaded->h != header->height) &&
+        header->format != PictureFormat::Svg) {
+        Log::Error("Texture : cannot decode '" + name_for_log + "': its size differs from its header's");
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
     if (!loaded) {
         Log::Error("Texture : cannot decode '" + name_for_log + "': " + IMG_GetError());
         return nullptr;
@@ -125,7 +262,7 @@ TexturePtr LoadTextureFile(const std::string& file_path) {
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TexturePtr t = DecodeTexture(bytes, file_path);
+    TexturePtr t = DecodeTexture(bytes, file_path, PictureSource::Packaged);
     if (!t) return nullptr;
     std::lock_guard lock(cache.mutex);
     auto [it, added] = cache.by_path.emplace(key, t);

@@ -26,10 +26,22 @@ struct Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Decodes PNG, JPEG or SVG bytes; null (with a log line) when they don't decode.
-TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log);
-// Reads and decodes a file once: later calls with the same file share the texture until
-// ClearTextureCache(). Null (logged) when the file is missing or doesn't decode.
+// Where picture bytes come from: SVG is read only from the game's own files.
+enum class PictureSource { Outside, Packaged };
+
+// Pictures larger than this on either side, or than kMaxPicturePixels in all, are refused before
+// decoding.
+inline constexpr int kMaxPictureSide = 4096;
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
+
+// Decodes PNG or JPEG bytes, and SVG ones from a packaged file, after checking the size their
+// header states against the limits; null (with a log line) for any other bytes, a picture too
+// large, or one that doesn't decode.
+TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log,
+                         PictureSource source = PictureSource::Outside);
+// Reads and decodes one of the game's own files once (as a packaged picture): later calls with
+// the same file share the texture until ClearTextureCache(). Null (logged) when the file is
+// missing or doesn't decode.
 TexturePtr LoadTextureFile(const std::string& file_path);
 void ClearTextureCache();
 

@@ -12,6 +12,9 @@ namespace Kestrova::Core {
 
 using Coord = Runtime::Data::Coord;
 
+// The largest number of rows or columns a level may have: more would not fit on a screen.
+inline constexpr int kMaxBoardSide = 64;
+
 enum class CellSide { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 
 class BoardCellData {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/assets/resources.h"
+#include "pollund/core/board_data.h"
 #include "pollund/core/game_scene.h"
 
 namespace Kestrova {
@@ -17,15 +18,23 @@ std::vector<std::string> BaseLevelsConfig::GetLevelsJsons() const {
         return out;
     }
     if (*text == _parsedText && !_parsedLevels.empty()) return _parsedLevels;
-    json array = json::parse(*text, nullptr, false);
-    if (!array.is_array()) {
+    std::optional<std::vector<std::string>> levels = SplitLevels(*text);
+    if (!levels) {
         engine::Log::Error(engine::Format("BaseLevelsConfig : Levels file '{0}' is not a JSON array", _levelsJson));
         return out;
     }
-    out.reserve(array.size());
-    for (const json& level : array) out.push_back(level.dump());
+    out = std::move(*levels);
     _parsedText = std::move(*text);
     _parsedLevels = out;
+    return out;
+}
+
+std::optional<std::vector<std::string>> BaseLevelsConfig::SplitLevels(std::string_view text) {
+    json array = json::parse(text, nullptr, false);
+    if (!array.is_array()) return std::nullopt;
+    std::vector<std::string> out;
+    out.reserve(array.size());
+    for (const json& level : array) out.push_back(level.dump());
     return out;
 }
 
@@ -105,6 +114,20 @@ bool LevelRecordReader::ReadInt(const std::string& key, int& out) const {
         return false;
     }
     out = value;
+    return true;
+}
+
+bool LevelRecordReader::ReadBoardSize(const std::string& rowsKey, const std::string& colsKey, int& rows,
+                                      int& cols) const {
+    int r = 0, c = 0;
+    if (!ReadInt(rowsKey, r) || !ReadInt(colsKey, c)) return false;
+    if (r < 0 || c < 0 || r > Core::kMaxBoardSide || c > Core::kMaxBoardSide) {
+        engine::Log::Error(engine::Format("{0} : Board of {1} × {2} cells is outside 0 to {3} a side", _owner, r, c,
+                                          Core::kMaxBoardSide));
+        return false;
+    }
+    rows = r;
+    cols = c;
     return true;
 }
 

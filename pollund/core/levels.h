@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "contract/interfaces.h"
+#include "engine/platform/json.h"
 
 namespace Kestrova {
 
@@ -30,6 +32,8 @@ public:
     // is not a JSON array. Every call reads the file again; it is parsed again only when its
     // text changed.
     std::vector<std::string> GetLevelsJsons() const;
+    // The JSON text of each element of a levels file's text; nullopt when it is not a JSON array.
+    static std::optional<std::vector<std::string>> SplitLevels(std::string_view text);
     // Element `index`; "" (logged) when there is no such element, so the kind runs its fallback.
     std::string GetLevelJson(int index) const;
     int GetLevelsCount() const;
@@ -81,12 +85,21 @@ public:
     bool Parse(std::string_view encodedDataString);
     bool ReadInt(const std::string& key, int& out) const;
     bool ReadString(const std::string& key, std::string& out) const;
+    // A board's rows and columns: ints of 0 to Core::kMaxBoardSide each (a larger or negative side
+    // is logged and refused).
+    bool ReadBoardSize(const std::string& rowsKey, const std::string& colsKey, int& rows, int& cols) const;
+    // Integer elements are read strictly (engine::json::GetInteger); records through their
+    // from_json.
     template <class T>
     bool ReadList(const std::string& key, std::vector<T>& out) const {
         std::optional<nlohmann::json> list = ListJson(key);
         if (!list) return false;
         try {
-            out = list->get<std::vector<T>>();
+            if constexpr (std::is_integral_v<T>) {
+                out = engine::json::GetIntegers<T>(*list);
+            } else {
+                out = list->get<std::vector<T>>();
+            }
             return true;
         } catch (const std::exception& e) {
             LogBadValue(key, e.what());

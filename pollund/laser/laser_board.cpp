@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kMinDirection = 1e-5f;
 
-template <class E>
-E ReadEnum(const nlohmann::json& j, const char* key) {
-    return static_cast<E>(j.at(key).get<int>());
-}
-
 template <class T>
 std::vector<T*> Live(const std::vector<engine::Ref<T>>& refs) {
     std::vector<T*> out;
@@ -53,23 +48,23 @@ T* Clone(const engine::Template& prefab, const BoardCellData& cell, engine::Tran
 }  // namespace
 
 void from_json(const nlohmann::json& j, LaserBoardState::TileCfg& v) {
-    v.id = j.at("id").get<int>();
-    v.tileType = ReadEnum<TileType>(j, "tileType");
+    v.id = engine::json::GetInteger<int>(j, "id");
+    v.tileType = engine::json::GetEnum(j, "tileType", TileType::Default);
 }
 void from_json(const nlohmann::json& j, LaserBoardState::ObstacleCfg& v) {
-    v.id = j.at("id").get<int>();
-    v.colorName = ReadEnum<ColorName>(j, "colorName");
+    v.id = engine::json::GetInteger<int>(j, "id");
+    v.colorName = engine::json::GetEnum(j, "colorName", ColorName::Green);
 }
 void from_json(const nlohmann::json& j, LaserBoardState::LaserCfg& v) {
-    v.id = j.at("id").get<int>();
-    v.colorName = ReadEnum<ColorName>(j, "colorName");
-    v.cellSide = ReadEnum<CellSide>(j, "cellSide");
-    v.direction = ReadEnum<LaserDirection>(j, "direction");
+    v.id = engine::json::GetInteger<int>(j, "id");
+    v.colorName = engine::json::GetEnum(j, "colorName", ColorName::Green);
+    v.cellSide = engine::json::GetEnum(j, "cellSide", CellSide::Bottom);
+    v.direction = engine::json::GetEnum(j, "direction", LaserDirection::BottomLeft);
 }
 void from_json(const nlohmann::json& j, LaserBoardState::TargetCfg& v) {
-    v.id = j.at("id").get<int>();
-    v.colorName = ReadEnum<ColorName>(j, "colorName");
-    v.cellSide = ReadEnum<CellSide>(j, "cellSide");
+    v.id = engine::json::GetInteger<int>(j, "id");
+    v.colorName = engine::json::GetEnum(j, "colorName", ColorName::Green);
+    v.cellSide = engine::json::GetEnum(j, "cellSide", CellSide::Bottom);
 }
 
 LaserBoardState::LaserBoardState(std::string_view json) { DecodeData(json); }
@@ -90,8 +85,7 @@ bool LaserBoardState::DecodeData(std::string_view json) {
     if (json.empty()) return true;
     LevelRecordReader reader("LaserBoardState");
     if (!reader.Parse(json)) return false;
-    bool ok = reader.ReadInt(c_boardRows, _boardRows);
-    ok = reader.ReadInt(c_boardCols, _boardCols) && ok;
+    bool ok = reader.ReadBoardSize(c_boardRows, c_boardCols, _boardRows, _boardCols);
     ok = reader.ReadList(c_tilesData, _tiles) && ok;
     ok = reader.ReadList(c_obstacles, _obstacles) && ok;
     ok = reader.ReadList(c_lasers, _lasers) && ok;

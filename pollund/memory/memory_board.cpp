@@ -32,7 +32,7 @@ bool MemoryBoardState::CheckJsonValide(std::string_view json) {
     }
     LevelRecordReader reader("MemoryBoardState");
     int rows = 0, cols = 0, group = 0;
-    if (!reader.Parse(json) || !reader.ReadInt(kBoardRowsKey, rows) || !reader.ReadInt(kBoardColsKey, cols) ||
+    if (!reader.Parse(json) || !reader.ReadBoardSize(kBoardRowsKey, kBoardColsKey, rows, cols) ||
         !reader.ReadInt(kTilesInGroupCountKey, group))
         return false;
     if (group < 1) {
@@ -50,8 +50,8 @@ MemoryBoardState* MemoryBoardState::DecodeData(std::string_view json) {
     LevelRecordReader reader("MemoryBoardState");
     if (!reader.Parse(json)) return nullptr;
     MemoryBoardState read;
-    if (!reader.ReadInt(kLevelIdKey, read._levelId) || !reader.ReadInt(kBoardRowsKey, read._boardRows) ||
-        !reader.ReadInt(kBoardColsKey, read._boardCols) ||
+    if (!reader.ReadInt(kLevelIdKey, read._levelId) ||
+        !reader.ReadBoardSize(kBoardRowsKey, kBoardColsKey, read._boardRows, read._boardCols) ||
         !reader.ReadInt(kTilesInGroupCountKey, read._tilesInGroupCount) ||
         !reader.ReadList(kSpritesNumsKey, read._spritesNums))
         return nullptr;
@@ -71,9 +71,9 @@ std::string MemoryBoardState::EncodeData() const {
 
 void from_json(const nlohmann::json& j, MemoryLevelsConfig& config) {
     from_json(j, static_cast<BaseLevelsConfig&>(config));
-    config._startUpShowUpDuration = j.value("startUpShowUpDuration", config._startUpShowUpDuration);
+    config._startUpShowUpDuration = engine::json::ValueOr(j, "startUpShowUpDuration", config._startUpShowUpDuration);
     config._showWrongSelectedCardDuration =
-        j.value("showWrongSelectedCardDuration", config._showWrongSelectedCardDuration);
+        engine::json::ValueOr(j, "showWrongSelectedCardDuration", config._showWrongSelectedCardDuration);
 }
 
 Vector2 MemoryBoardTile::GetSize() const {

@@ -107,13 +107,16 @@ std::shared_ptr<TilesConfig> TilesConfig::FromJson(const std::string& text) {
     auto config = std::make_shared<TilesConfig>();
     try {
         for (const json& c : root["tileConfigs"]) {
-            auto type = static_cast<PipeType>(c.at("pipeType").get<int>());
+            const PipeType type = engine::json::GetEnum(c, "pipeType", PipeType::Cross);
             std::unique_ptr<BaseTileConfig> tc =
                 type == PipeType::Target ? std::make_unique<TargetTileConfig>() : std::make_unique<BaseTileConfig>();
             tc->_name = c.value("name", std::string(PipeTypeName(type)));
             tc->_pipeType = type;
-            tc->_rotateAngle = c.value("rotateAngle", 90.0f);
-            for (int side : c.at("connectorPoints")) tc->_connectorPoints.push_back(static_cast<ConnectorPoint>(side & 3));
+            tc->_rotateAngle = engine::json::ValueOr(c, "rotateAngle", 90.0f);
+            const nlohmann::json& sides = c.at("connectorPoints");
+            if (!sides.is_array()) throw engine::json::BadInteger("connectorPoints is not a list");
+            for (size_t k = 0; k < sides.size(); ++k)
+                tc->_connectorPoints.push_back(engine::json::GetEnum(sides, k, ConnectorPoint::Bottom));
             if (c.contains("graphic")) {
                 tc->_graphicTileData.sprite = c["graphic"].value("sprite", std::string());
                 tc->_graphicTileData.waterSprite = c["graphic"].value("waterSprite", std::string());
@@ -121,7 +124,7 @@ std::shared_ptr<TilesConfig> TilesConfig::FromJson(const std::string& text) {
             for (const json& d : c.at("tileData")) {
                 TileData data;
                 data.TileModel = TileModel(d.at("model").get<std::string>());
-                data.zRotationValue = d.at("zRotationValue").get<int>();
+                data.zRotationValue = engine::json::GetInteger<int>(d, "zRotationValue");
                 if (d.contains("graphic")) {
                     data.GraphicTileData.sprite = d["graphic"].value("sprite", std::string());
                     data.GraphicTileData.waterSprite = d["graphic"].value("waterSprite", std::string());
@@ -247,12 +250,13 @@ bool PipesBoardState::DecodeData(const std::optional<std::string>& encodedDataSt
     if (!reader.Parse(*encodedDataString)) return false;
     int number = 0, rows = 0, cols = 0;
     std::vector<int> level;
-    if (!reader.ReadInt(c_number, number) || !reader.ReadInt(c_rows, rows) || !reader.ReadInt(c_cols, cols) ||
+    if (!reader.ReadInt(c_number, number) || !reader.ReadBoardSize(c_rows, c_cols, rows, cols) ||
         !reader.ReadList(c_level, level))
         return false;
-    if (rows <= 0 || cols <= 0 || level.size() < static_cast<size_t>(9 * rows * cols)) {
+    const size_t digits = 9 * static_cast<size_t>(rows) * static_cast<size_t>(cols);
+    if (rows <= 0 || cols <= 0 || level.size() < digits) {
         engine::Log::Error(engine::Format("PipesBoardState : Level of {0} × {1} tiles needs {2} digits, has {3}", rows,
-                                          cols, 9 * rows * cols, level.size()));
+                                          cols, digits, level.size()));
         return false;
     }
     if (!_levelModelToPipesCfgsConverter) {

@@ -24,7 +24,7 @@ std::shared_ptr<PuzzleBoardState> PuzzleBoardState::DecodeData(std::string_view 
     LevelRecordReader reader("PuzzleBoardState");
     if (!reader.Parse(encodedDataString)) return nullptr;
     std::shared_ptr<PuzzleBoardState> state(new PuzzleBoardState());
-    if (!reader.ReadInt(c_boardCols, state->_boardCols) || !reader.ReadInt(c_boardRows, state->_boardRows) ||
+    if (!reader.ReadBoardSize(c_boardRows, c_boardCols, state->_boardRows, state->_boardCols) ||
         !reader.ReadString(c_spriteName, state->_spriteName))
         return nullptr;
     return state;

@@ -11,9 +11,17 @@ namespace Kestrova {
 
 using Core::Coord;
 
+namespace {
+
+Coord ReadCoord(const nlohmann::json& j) {
+    return Coord(engine::json::GetInteger<int>(j, "row"), engine::json::GetInteger<int>(j, "col"));
+}
+
+}  // namespace
+
 void from_json(const nlohmann::json& j, RopesBoardState::ConnectionCfg& c) {
-    c.coord1 = j.at("coord1").get<Coord>();
-    c.coord2 = j.at("coord2").get<Coord>();
+    c.coord1 = ReadCoord(j.at("coord1"));
+    c.coord2 = ReadCoord(j.at("coord2"));
     c.isOccupied = false;
 }
 
@@ -34,7 +42,7 @@ bool RopesBoardState::DecodeData(std::string_view encodedDataString) {
     int cols = 0;
     std::vector<int> dots;
     std::vector<ConnectionCfg> connections;
-    if (!reader.ReadInt(c_boardRows, rows) || !reader.ReadInt(c_boardCols, cols) ||
+    if (!reader.ReadBoardSize(c_boardRows, c_boardCols, rows, cols) ||
         !reader.ReadList(c_tilesWithPoint, dots) || !reader.ReadList(c_connections, connections))
         return false;
     _boardRows = rows;

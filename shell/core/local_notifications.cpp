@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/utils/platform_semantics.h"
@@ -17,6 +18,9 @@ namespace {
 using engine::Format;
 using engine::Log;
 using Kestrova::DateTime;
+
+// Ids run from 1 to INT_MAX and then start again at 1.
+int IdAfter(int id) { return id >= std::numeric_limits<int>::max() || id < 1 ? 1 : id + 1; }
 }  // namespace
 
 void DummyGameNotificationsManager::Initialize(const std::vector<GameNotificationChannel>&) {
@@ -48,7 +52,11 @@ std::shared_ptr<PendingNotification> GameNotificationsManager::ScheduleNotificat
         Log::Error("GameNotificationsManager : ScheduleNotification needs Initialize and a notification");
         return nullptr;
     }
-    notification->id = _nextId++;
+    // Skips ids still pending, which only matters once the ids have wrapped.
+    while (std::any_of(_pending.begin(), _pending.end(), [&](const GameNotification& n) { return n.id == _nextId; }))
+        _nextId = IdAfter(_nextId);
+    notification->id = _nextId;
+    _nextId = IdAfter(_nextId);
     _pending.push_back(*notification);
     Save();
     return std::make_shared<PendingNotification>(PendingNotification{std::move(notification)});
@@ -75,7 +83,11 @@ void GameNotificationsManager::Load() {
         SafeFile::KeepAside(path);
         return;
     }
-    engine::json::Read(*root, "nextId", _nextId);
+    if (int next = 0; engine::json::Read(*root, "nextId", next) && next >= 1) {
+        _nextId = next;
+    } else if (engine::json::Find(*root, "nextId")) {
+        Log::Error("GameNotificationsManager : nextId is not an id from 1 to 2147483647; ignored");
+    }
     const DateTime now = DateTime::Now();
     const nlohmann::json* pending = engine::json::Find(*root, "pending");
     if (pending != nullptr && pending->is_array()) {
@@ -83,8 +95,11 @@ void GameNotificationsManager::Load() {
             GameNotification n;
             int id = 0;
             std::string when;
-            if (!engine::json::Read(entry, "id", id) || !engine::json::Read(entry, "deliveryTime", when) ||
-                !Kestrova::TryParseInvariantDateTime(when, n.deliveryTime))
+            if (!engine::json::Read(entry, "id", id) || id < 1) {
+                Log::Error(Format("GameNotificationsManager : pending entry without an id from 1 to 2147483647 skipped"));
+                continue;
+            }
+            if (!engine::json::Read(entry, "deliveryTime", when) || !Kestrova::TryParseInvariantDateTime(when, n.deliveryTime))
                 continue;
             if (n.deliveryTime <= now) continue;  // delivered meanwhile
             n.id = id;
@@ -94,10 +109,9 @@ void GameNotificationsManager::Load() {
             engine::json::Read(entry, "smallIcon", n.smallIcon);
             engine::json::Read(entry, "badgeNumber", n.badgeNumber);
             _pending.push_back(std::move(n));
-            _nextId = std::max(_nextId, id + 1);
+            if (id >= _nextId) _nextId = IdAfter(id);
         }
     }
-    _nextId = std::max(_nextId, 1);
 }
 
 void GameNotificationsManager::Save() const {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/platform/json.h"
 
 namespace Shell {
 
@@ -127,7 +128,9 @@ std::shared_ptr<ExternalLogicGameDatasContainer> ExternalLogicGameDatasContainer
 
 void ExternalLogicGameDatasContainer::SetEntries(Entries entries) {
     _externalLogicGameDatasDictionary.clear();
-    for (auto& [type, data] : entries) {
+    for (auto& entry : entries) {
+        const LogicGameType type = entry.first;
+        auto& data = entry.second;
         bool repeated = std::any_of(_externalLogicGameDatasDictionary.begin(), _externalLogicGameDatasDictionary.end(),
                                     [type](const auto& e) { return e.first == type; });
         if (repeated) {
@@ -300,7 +303,7 @@ LevelDatas OldGameConfigData::GetLevelDatas() {
 
 void from_json(const nlohmann::json& j, OldGameConfigData& plan) {
     plan.ReadRegistry(j);
-    plan._loopsCount = j.value("loopsCount", 0);
+    plan._loopsCount = engine::json::ValueOr(j, "loopsCount", 0);
     plan._sequence = ReadKinds(j, "sequence", "OldGameConfigData");
 }
 

@@ -36,12 +36,8 @@ template <class Json>
 bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
     auto it = j.find(key);
     if (it == j.end()) return false;
-    if (it->is_number_integer() && std::in_range<int>(it->template get<long long>())) {
-        out = static_cast<int>(it->template get<long long>());
-        return true;
-    }
-    if (it->is_number_unsigned() && std::in_range<int>(it->template get<unsigned long long>())) {
-        out = static_cast<int>(it->template get<unsigned long long>());
+    if (std::optional<int> value = engine::json::IntegerValue<int>(*it)) {
+        out = *value;
         return true;
     }
     Log::Error(Format("{0} : {1} is not a 32-bit integer ({2}); default kept", owner, key, it->dump()));
@@ -170,8 +166,8 @@ std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(
                     continue;
                 }
                 for (const auto& index : indices) {
-                    if (index.is_number_integer() && std::in_range<int>(index.get<long long>())) {
-                        data._completedLogicGamesDict.Add(type, static_cast<int>(index.get<long long>()));
+                    if (std::optional<int> value = engine::json::IntegerValue<int>(index)) {
+                        data._completedLogicGamesDict.Add(type, *value);
                     } else {
                         Log::Error(Format("GameProgressData : level index {0} of {1} skipped", index.dump(), name));
                     }
@@ -182,7 +178,8 @@ std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(
 
     if (auto it = j->find("lastPlayedLogicGameType"); it != j->end() && !it->is_null()) {
         LogicGameType type;
-        if (it->is_number_integer() && TryGetLogicGameType(it->get<long long>(), type)) {
+        std::optional<long long> value = engine::json::IntegerValue<long long>(*it);
+        if (value && TryGetLogicGameType(*value, type)) {
             data._lastPlayedLogicGameType = type;
         } else {
             Log::Error(Format("GameProgressData : lastPlayedLogicGameType {0} is not a kind; ignored", it->dump()));

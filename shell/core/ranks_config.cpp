@@ -4,6 +4,7 @@
 
 #include "core/localization/localized_text.h"
 #include "engine/core/log.h"
+#include "engine/platform/json.h"
 
 namespace Shell {
 
@@ -94,8 +95,8 @@ void from_json(const nlohmann::json& j, RanksConfig& config) {
     config._ranksList.clear();
     if (auto it = j.find("scoreForOpenRankList"); it != j.end() && it->is_array()) {
         for (const auto& score : *it) {
-            if (score.is_number_integer() && std::in_range<int>(score.get<long long>())) {
-                config._scoreForOpenRankList.push_back(static_cast<int>(score.get<long long>()));
+            if (std::optional<int> value = engine::json::IntegerValue<int>(score)) {
+                config._scoreForOpenRankList.push_back(*value);
             } else {
                 Log::Error(Format("RanksConfig : threshold {0} is not a 32-bit integer; dropped", score.dump()));
             }
@@ -104,7 +105,7 @@ void from_json(const nlohmann::json& j, RanksConfig& config) {
     if (auto it = j.find("ranksList"); it != j.end() && it->is_array()) {
         for (const auto& rank : *it) {
             if (!rank.is_object()) continue;
-            config._ranksList.emplace_back(rank.value("id", 0), rank.value("emptyImg", std::string()),
+            config._ranksList.emplace_back(engine::json::ValueOr(rank, "id", 0), rank.value("emptyImg", std::string()),
                                            rank.value("fullImg", std::string()));
         }
     }

@@ -41,9 +41,17 @@ TEST(HttpUtilsTest, ParsesQueryParametersInOrder) {
         {"?a=1?b=2", {{"a", "1?b"}}},
         {"prefix&x=1", {{"x", "1"}}},
         {"?%6Bey=v", {{"key", "v"}}},
+        {"?x?y&z=1", {{"z", "1"}}},
+        {"?&?=x&?b=1", {{"?", "x"}, {"?b", "1"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Entries(HttpUtils::ParseQueryString(c.uri)), c.expected) << c.uri;
+}
+
+TEST(HttpUtilsTest, ALongRunOfSeparatorsIsReadInOnePass) {
+    // Each '?' used to rescan the rest of the text: a megabyte of them took hours.
+    const std::string uri = std::string(1 << 20, '?') + "&a=1" + std::string(1 << 20, '&');
+    EXPECT_EQ(Entries(HttpUtils::ParseQueryString(uri)), (Pairs{{"a", "1"}}));
 }
 
 TEST(HttpUtilsTest, RepeatedKeysAndBadEscapesAreLoggedNotFatal) {

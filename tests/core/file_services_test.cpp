@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -287,6 +289,95 @@ TEST_F(ArchiveServiceTest, RefusesEntriesThatWouldLeaveTheDestination) {
         EXPECT_FALSE(fs::exists(fs::path("/abs")));
         EXPECT_FALSE(fs::exists(fs::symlink_status(Destination() / "link")));
         EXPECT_FALSE(fs::exists(Destination() / "fine.txt")) << c.bad.name;  // nothing is written
+    }
+}
+
+// Nothing but the archive itself (and what was there before) is in the destination.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ArchiveServiceTest, ArchivesBeyondTheLimitsAreRefusedAndWriteNothing) {
+    using Kestrova::Runtime::Services::ZipLimits;
+    struct Case {
+        const char* name;
+        ZipLimits limits;
+        std::vector<ZipEntry> entries;
+        const char* logged;
+    };
+    const std::string kilobyte(1000, 'k');
+    const std::string zeros(100000, '\0');  // deflates about a thousand to one
+    const Case cases[] = {
+        {"entries", {.maxEntries = 2}, {{"a", "1"}, {"b", "2"}, {"c", "3"}}, "the archive has 3 entries, more than 2"},
+        {"entry", {.maxEntryBytes = 999}, {{"a", "1"}, {"big", kilobyte}}, "the entry big holds more than 999 bytes"},
+        {"total", {.maxTotalBytes = 1500}, {{"a", kilobyte}, {"b", kilobyte}}, "the archive holds more than 1500 bytes"},
+        {"ratio", {.maxRatio = 50, .ratioFloorBytes = 1000}, {{"a", "1"}, {"zeros", zeros}},
+         "the entry zeros is compressed more than 50 to 1"},
+    };
+    const auto before = Listing(Destination());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.ClearLog();
+        ArchiveService::SetLimits(c.limits);
+        const fs::path archive = data() / "big.zip";
+        MakeZip(archive, c.entries);
+        EXPECT_EQ(Extract(archive), false);
+        EXPECT_TRUE(host_.LogContains(c.logged));
+        EXPECT_EQ(Listing(data()), (std::vector<std::string>{"big.zip", "downloads"}));
+    }
+    ArchiveService::SetLimits({});
+    // Within the defaults the same archives extract.
+    MakeZip(Destination() / "fine.zip", cases[3].entries);
+    EXPECT_EQ(Extract(Destination() / "fine.zip"), true);
+    EXPECT_EQ(ReadFile(Destination() / "zeros").size(), zeros.size());
+}
+
+// An archive whose header states fewer bytes than its entry inflates to is refused as it is read.
+TEST_F(ArchiveServiceTest, AnEntryLargerThanItsHeaderSaysIsRefused) {
+    const fs::path archive = Destination() / "lying.zip";
+    MakeZip(archive, {{"first.txt", "ok"}, {"zeros", std::string(100000, '\0')}});
+    std::string bytes = ReadFile(archive);
+    // Both the local and the central header of "zeros" say 1000 bytes: little-endian 0xE8 0x03.
+    const std::string stated("\xA0\x86\x01\x00", 4);  // 100000
+    size_t patched = 0;
+    for (size_t at = bytes.find(stated); at != std::string::npos; at = bytes.find(stated, at + 4)) {
+        bytes.replace(at, 4, std::string("\xE8\x03\x00\x00", 4));
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2u);
+    WriteFile(archive, bytes);
+    EXPECT_EQ(Extract(archive), false);
+    EXPECT_TRUE(host_.LogContains("the entry zeros holds more than its stated size"));
+    EXPECT_EQ(Listing(Destination()), (std::vector<std::string>{"lying.zip"}));
+}
+
+// The entries go to a temporary folder first: one that fails part-way leaves nothing behind.
+TEST_F(ArchiveServiceTest, AnArchiveRefusedPartWayLeavesTheDirectoryAsItWas) {
+    fs::create_directories(Destination() / "taken");
+    WriteFile(Destination() / "old.txt", "old");
+    struct Case {
+        std::vector<ZipEntry> entries;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {{{"x.txt", "1"}, {"a", "file"}, {"a/b", "nested"}}, "is not a folder"},
+        {{{"x.txt", "1"}, {"a/", "", ZipEntry::Folder}, {"a", "file"}}, "names a folder of the archive"},
+        {{{"x.txt", "1"}, {"taken", "file over a folder"}}, "taken is a folder"},
+        {{{"x.txt", "1"}, {"old.txt/inner", "file under a file"}}, "old.txt is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        host_.ClearLog();
+        const fs::path archive = Destination() / "part.zip";
+        MakeZip(archive, c.entries);
+        EXPECT_EQ(Extract(archive), false);
+        EXPECT_TRUE(host_.LogContains(c.logged));
+        EXPECT_EQ(Listing(Destination()), (std::vector<std::string>{"old.txt", "part.zip", "taken"}));
+        EXPECT_EQ(ReadFile(Destination() / "old.txt"), "old");
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/utils/platform_semantics.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/test_host.h"
@@ -262,4 +265,31 @@ TEST(GameNotificationsManagerTest, PendingListSurvivesARestartAndIdsAreNotReused
     ASSERT_EQ(manager->pendingNotifications().size(), 2u);
     EXPECT_EQ(manager->pendingNotifications()[0].id, 3);
     EXPECT_EQ(StoredId(1), "4");
+}
+
+TEST(GameNotificationsManagerTest, IdsFromTheFileStayInRangeAndWrapPastTheLargest) {
+    TestHost host({.file_prefs = true});
+    DateTime later;
+    ASSERT_TRUE(DateTime::TryCreate(9000, 1, 1, 0, 0, 0, 0, Kestrova::DateTimeKind::Local, later));
+    const std::string when = Kestrova::FormatInvariantDateTime(later);
+    nlohmann::json file = {{"nextId", 2147483647}, {"pending", nlohmann::json::array()}};
+    for (const nlohmann::json id : {nlohmann::json(2147483647), nlohmann::json(1), nlohmann::json(0),
+                                    nlohmann::json(-5), nlohmann::json(2147483648LL), nlohmann::json(3.5)})
+        file["pending"].push_back({{"id", id}, {"deliveryTime", when}, {"title", id.dump()}});
+    std::filesystem::create_directories(GameNotificationsManager::FilePath().parent_path());
+    std::ofstream(GameNotificationsManager::FilePath()) << file.dump();
+
+    GameNotificationsManager manager;
+    manager.Initialize({});
+    std::vector<int> ids;
+    for (const auto& n : manager.pendingNotifications()) ids.push_back(n.id.value_or(-1));
+    EXPECT_EQ(ids, (std::vector<int>{2147483647, 1}));
+    EXPECT_TRUE(host.LogContains("pending entry without an id from 1 to 2147483647 skipped"));
+
+    // After the largest id numbering starts again at 1, passing over the ids still pending.
+    auto first = manager.ScheduleNotification(manager.CreateNotification());
+    auto second = manager.ScheduleNotification(manager.CreateNotification());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->notification->id, 2);
+    EXPECT_EQ(second->notification->id, 3);
 }

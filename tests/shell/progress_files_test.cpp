@@ -103,6 +103,26 @@ TEST_F(ProgressFilesTest, DamagedEntriesAreSkippedAndTheRestKept) {
     EXPECT_EQ(player->rankScore(), 4);
 }
 
+TEST_F(ProgressFilesTest, NumbersBeyondAnIntAreOfTheWrongTypeAndSkipped) {
+    // 2^64 - 1 and 2^63 are unsigned in JSON; read through a signed type they became -1 and INT_MIN.
+    auto decoded = GameProgressData::DecodeJsonAndGenerateGameData(
+        R"({"levelsPassed": 18446744073709551615, "completedLogicGamesDict": {"Sort": [9223372036854775808, 2, 3.5]},
+            "lastPlayedLogicGameType": 18446744073709551615})");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->GetOldLevelsPassedCount(), 0);
+    EXPECT_EQ(decoded->completedLogicGamesDict().Find(LGT::Sort)->indices, (std::vector<int>{2}));
+    LGT last;
+    EXPECT_FALSE(decoded->TryGetLastPlayedLogicGameType(last));
+    EXPECT_TRUE(host.LogContains("GameProgressData : levelsPassed is not a 32-bit integer"));
+
+    auto player = PlayerData::DecodeJsonAndGenerateGameData(
+        R"({"rankIndex": 18446744073709551615, "rankScore": 9223372036854775808})");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->rankIndex(), 0);
+    EXPECT_EQ(player->rankScore(), 0);
+    EXPECT_TRUE(host.LogContains("PlayerData : rankScore is not a 32-bit integer"));
+}
+
 TEST_F(ProgressFilesTest, UndecodableFilesAreKeptAside) {
     for (const char* text : {"{ not json", "[1, 2]"}) {
         host.ClearLog();

@@ -109,6 +109,41 @@ TEST(JsonReadTest, AbsentNullOrWrongKindLeavesTheTargetUnchanged) {
     expect_unchanged(std::vector<int>{9}, "object");
 }
 
+TEST(JsonStrictNumbersTest, IntegersAreExactAndEnumsNameAMember) {
+    enum class Side { Left, Top, Right, Bottom };
+    const auto obj = nlohmann::json::parse(R"({
+        "int": 7, "two": 2.0, "frac": 2.9, "max": 2147483647, "over": 2147483648, "wrapsToOne": 4294967297,
+        "allOnes": 18446744073709551615, "flag": true, "text": "7", "side": 3, "noSide": 4, "negSide": -1,
+        "float": 1.5, "tooBigForFloat": 1e300, "list": [1, -2], "badList": [1, 2.5]
+    })");
+    EXPECT_EQ(IntegerValue<int>(obj["int"]), 7);
+    EXPECT_EQ(IntegerValue<int>(obj["max"]), 2147483647);
+    EXPECT_EQ(IntegerValue<long long>(obj["over"]), 2147483648LL);
+    for (const char* key : {"two", "frac", "over", "wrapsToOne", "allOnes", "flag", "text"})
+        EXPECT_EQ(IntegerValue<int>(obj[key]), std::nullopt) << key;
+    EXPECT_EQ(IntegerValue<int64_t>(obj["allOnes"]), std::nullopt);  // not -1
+
+    EXPECT_EQ(GetInteger<int>(obj, "int"), 7);
+    EXPECT_THROW(GetInteger<int>(obj, "frac"), BadInteger);
+    EXPECT_THROW(GetInteger<int>(obj, "missing"), nlohmann::json::exception);
+    EXPECT_EQ(GetIntegers<int>(obj["list"]), (std::vector<int>{1, -2}));
+    EXPECT_THROW(GetIntegers<int>(obj["badList"]), BadInteger);
+    EXPECT_THROW(GetIntegers<int>(obj["int"]), BadInteger);
+
+    EXPECT_EQ(GetEnum(obj, "side", Side::Bottom), Side::Bottom);
+    for (const char* key : {"noSide", "negSide", "frac", "flag"})
+        EXPECT_THROW(GetEnum(obj, key, Side::Bottom), BadInteger) << key;
+
+    EXPECT_EQ(ValueOr(obj, "missing", 5), 5);
+    EXPECT_EQ(ValueOr(obj, "float", 0.0f), 1.5f);
+    EXPECT_EQ(ValueOr(obj, "int", 0.0f), 7.0f);
+    EXPECT_THROW(ValueOr(obj, "tooBigForFloat", 0.0f), BadInteger);
+    EXPECT_THROW(ValueOr(obj, "frac", 0), BadInteger);
+    float f = 3;
+    EXPECT_FALSE(Read(obj, "tooBigForFloat", f));
+    EXPECT_EQ(f, 3);
+}
+
 TEST(JsonReadTest, ReadsRectangularAndJaggedArrays) {
     const auto obj = nlohmann::json::parse(R"({
         "grid": [[1, 2, 3], [4, 5, 6]], "jagged": [[1], [], [2, 3, 4]],

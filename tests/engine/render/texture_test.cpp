@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/platform/application.h"
@@ -100,6 +103,77 @@ TEST_F(PictureTest, UndecodablePicturesGiveNullWithALogLine) {
     EXPECT_EQ(LoadTextureFile((assets / "pics/missing.png").string()), nullptr);
     EXPECT_TRUE(host.LogContains("Texture : cannot read"));
     EXPECT_EQ(LoadSprite("pics/missing"), nullptr);
+}
+
+std::vector<uint8_t> ReadSeed(const std::string& name) {
+    std::ifstream in(std::string(PUZZLE_SOURCE_DIR) + "/fuzz/corpus/picture_decoding/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+void PutBigEndian(std::vector<uint8_t>& b, size_t at, uint32_t v, int count) {
+    for (int i = count - 1; i >= 0; --i, v >>= 8) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v);
+}
+
+// A small text that asks for a picture of 14526 × 14526 pixels (800 MB) when rasterised.
+const std::string kHugeSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="14526" height="14526"><rect width="9" height="9" fill="red"/></svg>)";
+
+TEST_F(PictureTest, PicturesFromOutsideArePngOrJpegWithinTheSizeLimits) {
+    const std::vector<uint8_t> png = ReadSeed("fish.png"), jpeg = ReadSeed("fish.jpg");
+    for (const auto* bytes : {&png, &jpeg}) {
+        TexturePtr t = DecodeTexture(*bytes, "download");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width, 24);
+        EXPECT_EQ(t->height, 24);
+    }
+
+    std::vector<uint8_t> widePng = png, tallPng = png, wideJpeg = jpeg, truncatedPng = png;
+    PutBigEndian(widePng, 16, 4097, 4);
+    PutBigEndian(tallPng, 16, 4096, 4);
+    PutBigEndian(tallPng, 20, 4097, 4);
+    // The frame segment (FF C0) holds height then width after its length and precision.
+    const uint8_t frame[] = {0xFF, 0xC0};
+    const size_t sof = static_cast<size_t>(std::search(jpeg.begin(), jpeg.end(), std::begin(frame), std::end(frame)) - jpeg.begin());
+    ASSERT_LT(sof, jpeg.size());
+    PutBigEndian(wideJpeg, sof + 7, 60000, 2);
+    // A chunk that claims more bytes than the file has kept the system decoder busy for a minute.
+    PutBigEndian(truncatedPng, 33, 0x24549, 4);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        const char* logged;
+    };
+    const std::vector<uint8_t> svg = Bytes(kHugeSvg), text = Bytes("GIF89a not ours");
+    const Case cases[] = {
+        {"wide png", &widePng, "4097x24 is beyond the 4096x4096 limit"},
+        {"tall png", &tallPng, "4096x4097 is beyond the 4096x4096 limit"},
+        {"wide jpeg", &wideJpeg, "60000x24 is beyond the 4096x4096 limit"},
+        {"truncated png", &truncatedPng, "not a PNG or JPEG picture with a readable size"},
+        {"svg", &svg, "not a PNG or JPEG picture with a readable size"},
+        {"other", &text, "not a PNG or JPEG picture with a readable size"},
+    };
+    for (const Case& c : cases) {
+        host.ClearLog();
+        EXPECT_EQ(DecodeTexture(*c.bytes, c.name), nullptr) << c.name;
+        EXPECT_TRUE(host.LogContains(std::string("Texture : cannot decode '") + c.name + "': " + c.logged)) << c.name;
+    }
+}
+
+TEST_F(PictureTest, PackagedSvgIsSizedBeforeItIsRasterised) {
+    WriteText("pics/huge.svg", kHugeSvg);
+    EXPECT_EQ(LoadSprite("pics/huge"), nullptr);
+    EXPECT_TRUE(host.LogContains("14526x14526 is beyond the 4096x4096 limit"));
+
+    // Without width and height the view box gives the size.
+    WriteText("pics/boxed.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 20"><rect width="30" height="20"/></svg>)");
+    SpritePtr boxed = LoadSprite("pics/boxed");
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(boxed->texture->width, 30);
+    EXPECT_EQ(boxed->texture->height, 20);
+    WriteText("pics/unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="30" height="20"/></svg>)");
+    EXPECT_EQ(LoadSprite("pics/unsized"), nullptr);
 }
 
 TEST(TextureTest, PixelsReadAndWriteWithinBoundsAndBumpTheVersion) {
