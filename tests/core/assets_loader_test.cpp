@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,8 +29,22 @@ namespace loader_test {
 // Marks the object a template makes.
 class Marker : public Component {};
 
-const char kPicture[] =
+// Pictures from outside are PNG or JPEG; SVG is read only from the game's own files.
+const char kSvgPicture[] =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"><rect width=\"8\" height=\"4\" fill=\"#0f0\"/></svg>";
+
+// An 8 × 4 green PNG.
+std::string PngPicture() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
+    std::string bytes(4096, '\0');
+    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    IMG_SavePNG_RW(surface, out, 0);
+    bytes.resize(static_cast<size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
 
 // Answers GET requests on 127.0.0.1 from a table of paths; anything else is a 404. Serves at
 // most `maxRequests` connections and stops after a few idle seconds.
@@ -185,27 +201,28 @@ TEST_F(AssetsLoaderTest, LoadsSpritesByAddressAndPackagedPath) {
 }
 
 TEST_F(AssetsLoaderTest, LoadsPicturesFromTheDeviceAndRefusesUndecodableOnes) {
-    SpritePtr sprite = AssetsLoader::LoadSpriteFromDirectory(Write("ok.svg", kPicture).string());
+    SpritePtr sprite = AssetsLoader::LoadSpriteFromDirectory(Write("ok.png", PngPicture()).string());
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->rect.width, 8);
     EXPECT_EQ(sprite->rect.height, 4);
     EXPECT_EQ(sprite->pivot.x, 0.5f);
     EXPECT_EQ(sprite->pixelsPerUnit, 100);
 
-    for (const std::string& path : {Write("bad.png", "not a picture").string(), (dir / "none.png").string(), std::string()})
+    for (const std::string& path : {Write("bad.png", "not a picture").string(), Write("ok.svg", kSvgPicture).string(),
+                                    (dir / "none.png").string(), std::string()})
         EXPECT_EQ(AssetsLoader::LoadSpriteFromDirectory(path), nullptr) << path;
 }
 
 TEST_F(AssetsLoaderTest, DownloadsAPictureAndGivesNullForFailures) {
-    LoopbackServer server({{"/pic.svg", kPicture}, {"/bad.png", "garbage"}});
+    LoopbackServer server({{"/pic.png", PngPicture()}, {"/bad.png", "garbage"}, {"/pic.svg", kSvgPicture}});
     ASSERT_NE(server.port(), 0);
 
-    auto ok = AssetsLoader::LoadSpriteFromUrlAsync(server.Url("/pic.svg"));
+    auto ok = AssetsLoader::LoadSpriteFromUrlAsync(server.Url("/pic.png"));
     ASSERT_TRUE(WaitForDownload(ok));
     ASSERT_NE(ok.Result(), nullptr);
     EXPECT_EQ(ok.Result()->rect.width, 8);
 
-    for (const char* path : {"/missing.png", "/bad.png"}) {
+    for (const char* path : {"/missing.png", "/bad.png", "/pic.svg"}) {
         auto failed = AssetsLoader::LoadSpriteFromUrlAsync(server.Url(path));
         ASSERT_TRUE(WaitForDownload(failed)) << path;
         EXPECT_EQ(failed.Result(), nullptr) << path;

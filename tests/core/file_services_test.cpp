@@ -318,21 +318,19 @@ TEST_F(ArchiveServiceTest, ArchivesBeyondTheLimitsAreRefusedAndWriteNothing) {
         {"ratio", {.maxRatio = 50, .ratioFloorBytes = 1000}, {{"a", "1"}, {"zeros", zeros}},
          "the entry zeros is compressed more than 50 to 1"},
     };
-    const auto before = Listing(Destination());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host_.ClearLog();
         ArchiveService::SetLimits(c.limits);
-        const fs::path archive = data() / "big.zip";
+        const fs::path archive = Destination() / "big.zip";
         MakeZip(archive, c.entries);
         EXPECT_EQ(Extract(archive), false);
         EXPECT_TRUE(host_.LogContains(c.logged));
-        EXPECT_EQ(Listing(data()), (std::vector<std::string>{"big.zip", "downloads"}));
+        EXPECT_EQ(Listing(Destination()), (std::vector<std::string>{"big.zip"}));
     }
     ArchiveService::SetLimits({});
-    // Within the defaults the same archives extract.
-    MakeZip(Destination() / "fine.zip", cases[3].entries);
-    EXPECT_EQ(Extract(Destination() / "fine.zip"), true);
+    // Within the defaults the same archive extracts.
+    EXPECT_EQ(Extract(Destination() / "big.zip"), true);
     EXPECT_EQ(ReadFile(Destination() / "zeros").size(), zeros.size());
 }
 

@@ -31,11 +31,11 @@ std::vector<Kind> Kinds() {
          json::parse(R"({"boardCols": 2, "boardRows": 1, "tilesData": [{"id": 0, "tileType": 1}, {"id": 1, "tileType": 1}],
                          "obstacles": [{"id": 1, "colorName": 0}], "lasers": [{"id": 0, "colorName": 0, "cellSide": 3, "direction": 1}],
                          "targets": [{"id": 1, "colorName": 0, "cellSide": 1}]})"),
-         [](const std::string& t) { return Kestrova::LaserBoardState().DecodeData(t); }},
+         [](const std::string& t) { return Kestrova::LaserBoardState("").DecodeData(t); }},
         {"ropes",
          json::parse(R"({"boardRows": 2, "boardCols": 2, "tilesWithPoint": [0, 1],
                          "connections": [{"coord1": {"row": 1, "col": 1}, "coord2": {"row": 1, "col": 0}, "isOccupied": false}]})"),
-         [](const std::string& t) { return Kestrova::RopesBoardState().DecodeData(t); }},
+         [](const std::string& t) { return Kestrova::RopesBoardState("").DecodeData(t); }},
         {"memory", json::parse(R"({"levelId": 1, "boardRows": 2, "boardCols": 2, "tilesInGroupCount": 2, "spritesNums": [1, 2]})"),
          [](const std::string& t) {
              return Kestrova::MemoryBoardState::CheckJsonValide(t) && Kestrova::MemoryBoardState().DecodeData(t);
@@ -105,14 +105,18 @@ TEST(LevelNumbersTest, BoardsLargerThanAScreenAreRefusedWithALogLine) {
             if (std::string(kind.name) == "memory") level["tilesInGroupCount"] = 1;
             // The records' lists need not cover the board: only the size decides here.
             EXPECT_EQ(kind.decodes(level.dump()), s.fits) << kind.name << " " << s.rows << " x " << s.cols;
-            if (!s.fits) EXPECT_TRUE(host.LogContains("cells is outside 0 to 64 a side")) << kind.name << " " << s.rows;
+            if (!s.fits) {
+                EXPECT_TRUE(host.LogContains("cells is outside 0 to 64 a side")) << kind.name << " " << s.rows;
+            }
         }
     }
 }
 
 // A pipes level of 65536 × 65536 tiles once passed its length check with an empty grid (9 × rows
 // × cols wrapped to 0) and then walked 2^32 tiles; now the board falls back to the default one.
-TEST_F(pipes_test::PipesBoardFixture, AnOversizedLevelBuildsTheDefaultBoard) {
+using pipes_test::PipesBoardFixture;
+
+TEST_F(PipesBoardFixture, AnOversizedLevelBuildsTheDefaultBoard) {
     Build(R"({"number": 1, "rows": 65536, "cols": 65536, "level": []})");
     EXPECT_TRUE(host.LogContains("PipesBoardState : Board of 65536 × 65536 cells is outside 0 to 64 a side"));
     EXPECT_TRUE(host.LogContains("building the default board"));

@@ -273,7 +273,7 @@ TEST(GameNotificationsManagerTest, IdsFromTheFileStayInRangeAndWrapPastTheLarges
     ASSERT_TRUE(DateTime::TryCreate(9000, 1, 1, 0, 0, 0, 0, Kestrova::DateTimeKind::Local, later));
     const std::string when = Kestrova::FormatInvariantDateTime(later);
     nlohmann::json file = {{"nextId", 2147483647}, {"pending", nlohmann::json::array()}};
-    for (const nlohmann::json id : {nlohmann::json(2147483647), nlohmann::json(1), nlohmann::json(0),
+    for (const nlohmann::json& id : {nlohmann::json(2147483647), nlohmann::json(1), nlohmann::json(0),
                                     nlohmann::json(-5), nlohmann::json(2147483648LL), nlohmann::json(3.5)})
         file["pending"].push_back({{"id", id}, {"deliveryTime", when}, {"title", id.dump()}});
     std::filesystem::create_directories(GameNotificationsManager::FilePath().parent_path());

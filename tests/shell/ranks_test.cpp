@@ -61,6 +61,16 @@ TEST(RanksConfigTest, LoadRepairsThresholdsAndEmptyLists) {
     EXPECT_EQ(empty.GetRankIndexByScores(50), 0);
 }
 
+TEST(RanksConfigTest, ARankIdThatIsNoIntRefusesTheAsset) {
+    TestHost host;
+    // 2.2e47 converted to an int is undefined behaviour; like a text id it now refuses the asset.
+    for (const char* id : {"2.2e47", "1.5", "18446744073709551615", "\"1\""}) {
+        const auto j = nlohmann::json::parse(std::string(R"({"scoreForOpenRankList": [0, 5], "ranksList": [{"id": )") + id +
+                                             R"(, "emptyImg": "Ranks/e", "fullImg": "Ranks/f"}]})");
+        EXPECT_THROW(j.get<RanksConfig>(), nlohmann::json::exception) << id;
+    }
+}
+
 TEST(RanksConfigTest, AuthoredLadderHasRisingThresholdsNamesAndPictures) {
     TestHost host;
     auto ranks = engine::Resources::LoadConfig<RanksConfig>(RanksConfig::c_defaultPath);
