@@ -20,6 +20,7 @@
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/notifications.h"
 #include "shell/core/ranks_config.h"
+#include "shell/screens/game_texts.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ const Converter kConverters[] = {
     Convert<Rezuvoro::Managers::Sounds::SoundConfig>,
     Convert<Kestrova::Runtime::Data::SerializableDate>,
     Convert<Kestrova::Runtime::Data::Margin>,
+    Convert<Shell::YouAreSmarterThenPlayersConfig>,
 };
 constexpr size_t kCount = sizeof(kConverters) / sizeof(kConverters[0]);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -259,8 +260,10 @@ void from_json(const nlohmann::json& j, YouAreSmarterThenPlayersConfig& config) 
     const auto* entries = engine::json::Find(j, "_levelPlayersCompletePercentsDictionary");
     if (!entries || !entries->is_array()) return;
     for (const auto& entry : *entries) {
-        if (entry.is_array() && entry.size() == 2 && entry[0].is_number_integer() && entry[1].is_number())
-            config._levelPlayersCompletePercentsDictionary.emplace_back(entry[0].get<int>(), entry[1].get<float>());
+        if (!entry.is_array() || entry.size() != 2) continue;
+        const std::optional<int> level = engine::json::IntegerValue<int>(entry[0]);
+        const std::optional<float> percent = engine::json::NumberValue<float>(entry[1]);
+        if (level && percent) config._levelPlayersCompletePercentsDictionary.emplace_back(*level, *percent);
     }
 }
 
