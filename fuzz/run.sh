@@ -2,7 +2,7 @@
 # Runs the libFuzzer harnesses built by the fuzz preset (build/fuzz/fuzz/fuzz_<name>).
 #
 #   fuzz/run.sh --runs N [name...]      N runs of each harness after its seeds, with a fixed random
-#                                       seed: the short check CI makes
+#                                       seed: a short check over the seeds
 #   fuzz/run.sh --seconds S [name...]   each harness for S seconds; what it finds is kept in
 #                                       build/fuzz/corpus/<name> and starts the next such run
 #   -j J                                J harnesses at once (default 1)

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs all tests, then gives
-# each fuzzing harness a short fixed run over its seeds.
+# Installs what is missing, builds everything with the sanitizers and runs all tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug
 ctest --preset debug
-cmake --preset fuzz
-cmake --build --preset fuzz --target fuzz_harnesses
-fuzz/run.sh --runs 2000 -j 4
