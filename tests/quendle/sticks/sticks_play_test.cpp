@@ -7,7 +7,13 @@
 
 #include <cmath>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/scenes.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
 #include "contract/game_events.h"
 #include "contract/testing/shell_stand_in.h"
 #include "engine/assets/resources.h"
@@ -206,5 +212,38 @@ TEST_F(SticksPlayFixture, ALatticeOfOneCellIsScaledToAFiniteSize) {
     ASSERT_EQ(field->ItemsOnField().size(), 1u);
     EXPECT_TRUE(std::isfinite(field->ItemsOnField()[0]->transform()->position().x));
 }
+
+struct ShotCase {
+    int level;
+    const char* file;
+    friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class SticksScreenshotTest : public SticksPlayFixture, public ::testing::WithParamInterface<ShotCase> {};
+
+// PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the pictures.
+TEST_P(SticksScreenshotTest, DrawsTheFieldAndItsSticksAtPhoneSize) {
+    Load(GetParam().level);
+    host.Step(30);
+    engine::RenderSystem::Get().Build();
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string file = (out / GetParam().file).string();
+    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+    auto shot = engine::LoadTextureFile(file);
+    ASSERT_TRUE(shot);
+    // every start stick is drawn in the wood colour, inside the screen
+    for (SticksItem* stick : Controller()->_interactivePlaceSpawner->ItemsOnField()) {
+        const engine::Vector2 p = engine::testing::WorldToScreen(stick->transform()->position() - stick->transform()->right() * 0.1f);
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 1080 && p.y < 1920);
+        const engine::Color32 c = shot->GetPixel(static_cast<int>(p.x), shot->height - 1 - static_cast<int>(p.y));
+        EXPECT_GT(c.r, c.b + 60) << "a stick at " << p.x << ", " << p.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SticksScreenshotTest,
+                         ::testing::Values(ShotCase{1, "quendle_sticks_level1_phone.png"},
+                                           ShotCase{44, "quendle_sticks_hard_phone.png"}));
 
 }  // namespace
