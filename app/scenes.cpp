@@ -14,6 +14,7 @@
 #include "app/tutorial_parts.h"
 #include "app/shell_screens.h"
 #include "app/quendle_scene_parts.h"
+#include "app/quendle_sticks_equation_scene.h"
 #include "app/quendle_sticks_scene.h"
 #include "engine/core/engine.h"
 
@@ -35,6 +36,7 @@ void RegisterAll() {
     RegisterSettingsScreen();
     quendle::RegisterQuendleFramework();
     RegisterSticksFiguresScene();
+    RegisterSticksEquationScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }
@@ -42,7 +44,7 @@ std::string FirstScene() { return kSplashSceneName; }
 std::vector<std::string> SceneNames() {
     return {kSplashSceneName,        "MainMenuScene",          "GameScene",
             "LevelCompleteScene",    kSettingsSceneName,       kPollundPuzzleSceneName,  kPollundMemorySceneName,
-            kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName};
+            kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName,  kSticksEquationScene};
 }
 
 }  // namespace app

@@ -31,14 +31,34 @@ void SticksFigurePlace::Awake() {
     if (!_sr) _sr = Sr;
 }
 
-float SticksFigurePlace::Width() const {
-    const engine::SpriteRenderer* sr = _sr.get();
+float StickPlaceBase::Width() const {
+    const engine::SpriteRenderer* sr = SizeSprite();
     return sr && sr->HasContent() ? sr->bounds().size().x : 0.0f;
 }
 
-float SticksFigurePlace::Height() const {
-    const engine::SpriteRenderer* sr = _sr.get();
+float StickPlaceBase::Height() const {
+    const engine::SpriteRenderer* sr = SizeSprite();
     return sr && sr->HasContent() ? sr->bounds().size().y : 0.0f;
+}
+
+void StickPlaceBase::Hold(IItem* item) {
+    if (IItemPlace* current = item->CurrentPlace(); current && current != this) current->RemoveItem();
+    item->SetCurrentPlace(this);
+    _isEmpty = false;
+    _itemInPlace = item;
+    engine::Ref<StickPlaceBase> self(this);
+    _pickedToken = item->SubscribeOnPicked([self] {
+        if (self) self->RemoveItem();
+    });
+}
+
+IItem* StickPlaceBase::Release() {
+    if (_isEmpty) return nullptr;
+    IItem* item = _itemInPlace.get();
+    if (item) item->UnsubscribeOnPicked(_pickedToken);
+    _pickedToken = 0;
+    _isEmpty = true;
+    return item;
 }
 
 void SticksFigurePlace::Hide() {
@@ -48,14 +68,7 @@ void SticksFigurePlace::Hide() {
 
 void SticksFigurePlace::TryPlaceItem(IItem* item) {
     if (!_isEmpty || item == nullptr) return;
-    if (IItemPlace* current = item->CurrentPlace(); current && current != this) current->RemoveItem();
-    item->SetCurrentPlace(this);
-    _isEmpty = false;
-    _itemInPlace = item;
-    engine::Ref<SticksFigurePlace> self(this);
-    _pickedToken = item->SubscribeOnPicked([self] {
-        if (self) self->RemoveItem();
-    });
+    Hold(item);
     SticksItem* stick = StickOf(item);
     if (stick && stick->PreviousPlace() != this) OnTurn.Invoke(this, stick);
     engine::GameObject* go = item->GetGameObject();
@@ -69,10 +82,7 @@ void SticksFigurePlace::TryPlaceItem(IItem* item) {
 
 void SticksFigurePlace::RemoveItem() {
     if (_isEmpty) return;
-    IItem* item = _itemInPlace.get();
-    if (item) item->UnsubscribeOnPicked(_pickedToken);
-    _pickedToken = 0;
-    _isEmpty = true;
+    IItem* item = Release();
     OnItemRemoved.Invoke(this);
     if (SticksItem* stick = StickOf(item)) stick->SetPreviousPlace(this);
     _itemInPlace = nullptr;
@@ -110,13 +120,13 @@ void SticksItem::SetData() {
 }
 
 void SticksItem::SetPosition() {
-    auto* place = dynamic_cast<SticksFigurePlace*>(CurrentPlace());
-    if (place == nullptr) {
-        engine::Log::Error("[Quendle] SticksItem : a stick lies only on a SticksFigurePlace");
+    IItemPlace* place = CurrentPlace();
+    auto* orientation = dynamic_cast<IStickOrientation*>(place);
+    if (place == nullptr || orientation == nullptr) {
+        engine::Log::Error("[Quendle] SticksItem : a stick lies only on a place that tells its orientation");
         return;
     }
-    const float angle = place->IsAngled ? -45.0f : (place->IsHorizontal ? 0.0f : -90.0f);
-    transform()->SetEulerAngles({0, 0, angle});
+    transform()->SetEulerAngles({0, 0, orientation->StickAngle()});
     const engine::Vector3 target = place->GetPosition();
     _targetPos = target;
     _targetScale = transform()->localScale();
@@ -128,7 +138,10 @@ void SticksItem::SetPosition() {
         transform()->SetPosition(target);
         IsSet = true;
     }
-    if (!place->IsInteractive) ItemScaler::CorrectItemScale(gameObject(), place->Width(), place->Height());
+    auto* figurePlace = dynamic_cast<SticksFigurePlace*>(place);
+    if (figurePlace == nullptr || !figurePlace->IsInteractive) {
+        ItemScaler::CorrectItemScale(gameObject(), place->Width(), place->Height());
+    }
     place->TryPlaceItem(this);
 }
 

@@ -45,13 +45,16 @@ private:
     IItemPlace* _defaultPlace = nullptr;
 };
 
-// One stick place, on the field's lattice or on the panel.
-class SticksFigurePlace : public engine::Component,
-                          public IItemPlace,
-                          public engine::IDropHandler,
-                          public engine::IPointerClickHandler {
+// A place that tells a stick lying in it how to turn, in degrees about z.
+class IStickOrientation {
 public:
-    // ---- IItemPlace ----
+    virtual ~IStickOrientation() = default;
+    virtual float StickAngle() const = 0;
+};
+
+// What every stick place keeps: the stick it holds and its flags. Its size is its sprite's.
+class StickPlaceBase : public engine::Component, public IItemPlace {
+public:
     IItem* ItemInPlace() const override { return _itemInPlace.get(); }
     void SetItemInPlace(IItem* item) override { _itemInPlace = item; }
     bool IsEmpty() const override { return _isEmpty; }
@@ -67,6 +70,28 @@ public:
     engine::GameObject* GetGameObject() const override { return gameObject(); }
     IPlaceContainer* PlaceContainer() const override { return _placeContainer; }
     void SetPlaceContainer(IPlaceContainer* container) override { _placeContainer = container; }
+
+protected:
+    virtual const engine::SpriteRenderer* SizeSprite() const = 0;
+    // Takes the stick from its current place and holds it; picking it up frees this place.
+    void Hold(IItem* item);
+    // Lets the held stick go, which remembers this place as its previous one; null when empty.
+    IItem* Release();
+
+    engine::InterfaceRef<IItem> _itemInPlace;
+    int _pickedToken = 0;
+    bool _isEmpty = false;
+    bool _isPanelPlace = false;
+    bool _isActive = false;
+    IPlaceContainer* _placeContainer = nullptr;
+};
+
+// One stick place, on the field's lattice or on the panel.
+class SticksFigurePlace : public StickPlaceBase,
+                          public IStickOrientation,
+                          public engine::IDropHandler,
+                          public engine::IPointerClickHandler {
+public:
     // Registers the stick when the place is empty; a stick arriving from another place raises
     // OnTurn.
     void TryPlaceItem(IItem* item) override;
@@ -78,6 +103,8 @@ public:
     void OnPointerClick(engine::PointerEventData& eventData) override;
 
     void Awake() override;
+    // Angled places hold a stick at -45 degrees, horizontal ones at 0, vertical ones at -90.
+    float StickAngle() const override { return IsAngled ? -45.0f : (IsHorizontal ? 0.0f : -90.0f); }
 
     // Makes the place invisible (a hidden lattice cell).
     void Hide();
@@ -97,13 +124,8 @@ public:
     engine::Event<SticksFigurePlace*> OnItemRemoved;
     engine::Event<SticksFigurePlace*, SticksItem*> OnTurn;
 
-private:
-    engine::InterfaceRef<IItem> _itemInPlace;
-    int _pickedToken = 0;
-    bool _isEmpty = false;
-    bool _isPanelPlace = false;
-    bool _isActive = false;
-    IPlaceContainer* _placeContainer = nullptr;
+protected:
+    const engine::SpriteRenderer* SizeSprite() const override { return _sr.get(); }
 };
 
 class SticksItem : public Abstractions::AbstractItem {

@@ -15,13 +15,6 @@ namespace {
 
 using namespace sticks_test;
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const std::filesystem::path kShipped = std::filesystem::path(PUZZLE_ASSETS_DIR) / "Levels" / "SticksFigures";
 const char* kLevelFile = "levelJSON.json";
 
@@ -35,17 +28,7 @@ TEST(SticksLevelsFileTest, TheGeneratorRewritesEveryShippedLevelByteForByte) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     engine::testing::TestHost host;
     const std::filesystem::path out = host.dataDir() / "sticks";
-    const std::string cmd = std::string("python3 \"") + PUZZLE_SOURCE_DIR + "/tools/sticks_levels.py\" \"" +
-                            out.string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int levels = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        ++levels;
-        for (const char* file : {kLevelFile, "BasePlaceConfigSO.json"}) {
-            EXPECT_EQ(ReadFile(entry.path() / file), ReadFile(kShipped / entry.path().filename() / file)) << file;
-        }
-    }
+    const int levels = ExpectScriptRewrites("sticks_levels.py", out, kShipped);
     EXPECT_EQ(levels, ShippedCount());
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +58,30 @@ inline SticksFiguresLevelJSON Level(Kestrova::SticksGameType variant, Matrix m, 
     level.turns = turns;
     level.matrixInSquares = std::move(m);
     return level;
+}
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a level script of tools/ into `out` and compares each level folder's files with the
+// shipped ones; returns the number of folders written.
+inline int ExpectScriptRewrites(const char* script, const std::filesystem::path& out, const std::filesystem::path& shipped) {
+    const std::string cmd = std::string("python3 \"") + PUZZLE_SOURCE_DIR + "/tools/" + script + "\" \"" + out.string() +
+                            "\" > /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    int folders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        ++folders;
+        for (const char* file : {"levelJSON.json", "BasePlaceConfigSO.json"}) {
+            EXPECT_EQ(ReadFile(entry.path() / file), ReadFile(shipped / entry.path().filename() / file))
+                << entry.path().filename().string() << "/" << file;
+        }
+    }
+    return folders;
 }
 
 }  // namespace sticks_test
