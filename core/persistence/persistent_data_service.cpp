@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
 
 namespace Kestrova::Runtime::Services {
@@ -107,21 +108,9 @@ bool PersistentDataService::WriteTextToFile(std::string_view textToWrite, std::s
         Info("Will create text file: " + path);
         content += '\n';
     }
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            Error("Could not write " + path);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        Error("Could not write " + path + ": " + ec.message());
-        fs::remove(temp, ec);
+    std::string error;
+    if (!engine::Files::ReplaceAtomically(path, content, &error)) {
+        Error("Could not write " + path + ": " + error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scheduler.h"
+#include "engine/platform/prefs.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,7 @@ Engine::~Engine() {
     for (auto& go : objects_)
         for (auto& c : go->components())
             if (c->isActiveAndEnabled()) c->OnApplicationQuit();
+    PlayerPrefs::SaveNow();
     auto loaded = loaded_;
     for (Scene* s : loaded) UnloadSceneNow(s);
     auto roots = persistent_->roots();
@@ -339,6 +341,8 @@ void Engine::Step(float real_dt) {
     ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
     scheduler_->Compact();
     in_frame_ = false;
+    // The saves asked for during the frame, as one write.
+    PlayerPrefs::EndFrame();
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -348,6 +352,8 @@ void Engine::SetApplicationPaused(bool paused) {
             if (c->isActiveAndEnabled()) comps.emplace_back(c.get());
     for (auto& c : comps)
         if (c) c->OnApplicationPause(paused);
+    // A paused app may be killed without notice.
+    if (paused) PlayerPrefs::SaveNow();
 }
 
 // ---------------- scenes ----------------

@@ -1,9 +1,5 @@
 #include "engine/platform/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -15,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 #include "engine/platform/json.h"
 
 namespace engine {
@@ -71,11 +69,6 @@ void MemoryPrefStore::DeleteAll() {
 namespace {
 
 using PrefValue = std::variant<std::int32_t, float, std::string>;
-
-std::string ErrnoText(std::string_view what, const fs::path& path) {
-    return std::string(what) + " " + path.string() + ": " +
-           std::error_code(errno, std::generic_category()).message();
-}
 
 nlohmann::json Encode(const PrefValue& value) {
     struct Visitor {
@@ -141,58 +134,6 @@ std::optional<std::vector<std::pair<std::string, PrefValue>>> ReadPrefFile(const
     return entries;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Writes `text` to a temp file beside `target` and renames it over `target`, so readers see
-// either the old or the new content, even after a crash.
-bool WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot create " + dir.string() + ": " + ec.message();
-        return false;
-    }
-    fs::path temp = target;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = ErrnoText("cannot create", temp);
-        return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = ErrnoText("cannot write", temp);
-    if (::close(fd) != 0 && ok) {
-        error = ErrnoText("cannot write", temp);
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        error = ErrnoText("cannot replace", target);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Persist the rename itself.
-    int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
-    return true;
-}
-
 }  // namespace
 
 FilePrefStore::FilePrefStore(fs::path file) : file_(std::move(file)) { Load(); }
@@ -220,13 +161,35 @@ void FilePrefStore::Load() {
     }
 }
 
+namespace {
+
+bool InFrame() { return Engine::HasCurrent() && Engine::Current().InFrame(); }
+
+}  // namespace
+
 void FilePrefStore::Save() {
+    if (InFrame() || PlayerPrefs::SavesHeld()) {
+        save_requested_ = true;
+        return;
+    }
+    Write();
+}
+
+void FilePrefStore::EndFrame() {
+    if (!save_requested_ || PlayerPrefs::SavesHeld()) return;
+    Write();
+}
+
+void FilePrefStore::SaveNow() { Write(); }
+
+void FilePrefStore::Write() {
+    save_requested_ = false;
     if (Revision() == saved_revision_) return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : Entries()) doc[key] = Encode(value);
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!WriteAtomically(file_, text, error)) {
+    if (!Files::ReplaceAtomically(file_, text, &error)) {
         Log::Error("PlayerPrefs : cannot save preferences: " + error);
         return;
     }
@@ -241,6 +204,8 @@ std::shared_ptr<PrefStore>& CurrentStore() {
     static std::shared_ptr<PrefStore> store = std::make_shared<MemoryPrefStore>();
     return store;
 }
+
+int g_save_batches = 0;
 
 }  // namespace
 
@@ -265,5 +230,13 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
+void PlayerPrefs::EndFrame() { Store().EndFrame(); }
+void PlayerPrefs::SaveNow() { Store().SaveNow(); }
+
+PlayerPrefs::SaveBatch::SaveBatch() { ++g_save_batches; }
+PlayerPrefs::SaveBatch::~SaveBatch() {
+    if (--g_save_batches == 0 && !InFrame()) Store().EndFrame();
+}
+bool PlayerPrefs::SavesHeld() { return g_save_batches > 0; }
 
 }  // namespace engine

@@ -26,7 +26,13 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Writes the values to disk: inside a frame at the frame's end, once for all the calls of
+    // that frame; outside a frame at once.
     virtual void Save() = 0;
+    // Called by the engine after each frame: carries out the saves asked for during it.
+    virtual void EndFrame() {}
+    // Writes every change not yet on disk at once (the engine calls it at pause and quit).
+    virtual void SaveNow() { Save(); }
 };
 
 // Keeps values in memory only; Save does nothing.
@@ -69,16 +75,21 @@ class FilePrefStore : public MemoryPrefStore {
 public:
     explicit FilePrefStore(std::filesystem::path file);
 
-    // Replaces the file atomically (temp file, fsync, rename); creates its directory if needed.
+    // Replaces the file through engine::Files (temp file, flush, rename, folder flush); creates
+    // its directory if needed. Nothing is written when no value changed since the last write.
     void Save() override;
+    void EndFrame() override;
+    void SaveNow() override;
 
     const std::filesystem::path& File() const { return file_; }
 
 private:
     void Load();
+    void Write();
 
     std::filesystem::path file_;
     std::uint64_t saved_revision_ = 0;
+    bool save_requested_ = false;
 };
 
 // Static access to the game's current preference store.
@@ -99,6 +110,21 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    // The engine's hooks: after each frame, and at pause and quit.
+    static void EndFrame();
+    static void SaveNow();
+
+    // While one lives, Save() only marks the store: the saves asked for meanwhile become one
+    // write when the last batch ends (at the end of its frame when inside one). Pause and quit
+    // still write at once. For sequences that span frames, such as the app's start-up.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
+    static bool SavesHeld();
 };
 
 }  // namespace engine

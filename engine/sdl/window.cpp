@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/render_system.h"
@@ -131,6 +132,12 @@ void Window::ApplyScreen() {
     Screen::Set(std::max(1, w), std::max(1, h), dpi_);
 }
 
+void Window::SetPaused(bool paused) {
+    if (paused == paused_ || !Engine::HasCurrent()) return;
+    paused_ = paused;
+    Engine::Current().SetApplicationPaused(paused);
+}
+
 bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -141,6 +148,15 @@ bool Window::PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyScreen();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+                // A minimised window is the desktop's paused app.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -175,7 +191,6 @@ bool WriteShot(const DrawList& list, const std::string& path) {
 }
 
 int RunOffscreen(Engine& engine, const WindowOptions& o, const DeviceProfile* profile) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (profile) {
         Screen::Set(profile->width, profile->height, profile->dpi, profile->safe_area);
     } else {

@@ -76,6 +76,8 @@ public:
 
 private:
     void ApplyScreen();
+    // Tells the engine once per change.
+    void SetPaused(bool paused);
 
     WindowOptions options_;
     const DeviceProfile* profile_ = nullptr;
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<DrawListRasterizer> rasterizer_;
     float dpi_ = 96;
     bool closed_ = false;
+    bool paused_ = false;
     bool video_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file replacement that never leaves a half-written file under the real name: the text
-// goes to "<file>.tmp", is flushed to disk and renamed over the file.
+// Whole-file replacement that never leaves a half-written file under the real name, through the
+// engine's file layer (temporary file, flush, rename, folder flush), with the shell's log lines.
 
 #include <cstddef>
 #include <filesystem>
@@ -17,9 +17,8 @@ public:
     // Moves an unreadable file aside to "<file>.bad", replacing an older one.
     static void KeepAside(const std::filesystem::path& file);
 
-    // Test hook: the writes stop, as a killed process would, once `steps` steps are done
-    // (creating the temporary file, each `chunkBytes` chunk, the flush, the rename), leaving
-    // the temporary file behind. A negative count clears the hook.
+    // Test hook of the file layer (engine::Files::StopAfterSteps): writes stop, as a killed
+    // process would, after `steps` steps. A negative count clears the hook.
     static void StopAfterSteps(int steps, size_t chunkBytes = 4096);
 };
 

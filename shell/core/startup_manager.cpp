@@ -203,6 +203,8 @@ int StartupManager::StepsCount() const {
 
 engine::Routine StartupManager::Initialize() {
     engine::Ref<StartupManager> self(this);
+    // The steps' stored values reach the disk in one write, when the sequence ends.
+    engine::PlayerPrefs::SaveBatch saves;
     _started = true;
     Log::Info("StartupManager : Initialize");
     _appPolicyService->Initialize(0);

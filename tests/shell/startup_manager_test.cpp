@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cloud/firebase_manager.h"
+#include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/test_host.h"
 #include "engine/platform/application.h"
@@ -382,3 +383,25 @@ TEST_F(GameDataStartupTest, AFailedSaveStaysPendingAndTheFilesAgreeAfterARestart
 }
 
 }  // namespace
+
+// Every stored file reaches the disk at most once per start-up, each write flushed with its
+// folder, and what the steps stored is on disk when the sequence ends.
+TEST_F(StartupTest, EachLaunchWritesEveryStoredFileAtMostOnce) {
+    shell_test::StoreConsentAnswers();
+    for (int launch = 1; launch <= 2; ++launch) {
+        if (launch > 1) {
+            host->Restart();
+            Boot();
+        }
+        engine::Files::ResetCounters();
+        ASSERT_TRUE(RunToEnd()) << "launch " << launch;
+        const engine::Files::Counters counters = engine::Files::GetCounters();
+        EXPECT_GE(counters.writesByFile.size(), 1u) << "launch " << launch;
+        for (const auto& [file, writes] : counters.writesByFile) EXPECT_EQ(writes, 1) << file << ", launch " << launch;
+        EXPECT_EQ(counters.fsyncs, 2 * counters.writes) << "launch " << launch;
+
+        engine::FilePrefStore onDisk(host->dataDir() / "prefs.json");
+        EXPECT_EQ(onDisk.GetInt(SettingsManager::k_numberOfStarts), launch);
+        EXPECT_EQ(onDisk.GetInt("VTR_userAge"), 30);
+    }
+}

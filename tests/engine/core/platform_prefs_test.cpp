@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
 
 namespace engine {
@@ -241,6 +243,122 @@ TEST_F(FilePrefStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
     PlayerPrefs::SetInt("memory", 1);
     EXPECT_EQ(PlayerPrefs::GetInt("memory"), 1);
     PlayerPrefs::SetStore(nullptr);
+}
+
+// Sets a counter and saves it three times per frame, noting the writes it saw.
+class TripleSaver : public Component {
+public:
+    void Update() override {
+        for (int i = 0; i < 3; ++i) {
+            PlayerPrefs::SetInt("n", ++value);
+            PlayerPrefs::Save();
+        }
+        writesSeen.push_back(Files::GetCounters().writes);
+    }
+    int value = 0;
+    std::vector<std::uint64_t> writesSeen;
+};
+
+class PrefWritesTest : public FilePrefStoreTest {
+protected:
+    void SetUp() override {
+        FilePrefStoreTest::SetUp();
+        engine_ = std::make_unique<Engine>();
+        store_ = std::make_shared<FilePrefStore>(file_);
+        PlayerPrefs::SetStore(store_);
+        Files::ResetCounters();
+    }
+    void TearDown() override {
+        engine_.reset();
+        PlayerPrefs::SetStore(nullptr);
+        Files::StopAfterSteps(-1);
+        FilePrefStoreTest::TearDown();
+    }
+    std::uint64_t Writes() const { return Files::GetCounters().writes; }
+
+    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<FilePrefStore> store_;
+};
+
+TEST_F(PrefWritesTest, SavesDuringAFrameBecomeOneWriteAtItsEnd) {
+    auto* saver = GameObject::Create("Saver")->AddComponent<TripleSaver>();
+    engine_->Step(1.f / 60);
+    engine_->Step(1.f / 60);
+    EXPECT_EQ(saver->writesSeen, (std::vector<std::uint64_t>{0, 1}));
+    EXPECT_EQ(Writes(), 2u);
+    EXPECT_EQ(FilePrefStore(file_).GetInt("n"), 6);
+
+    // A frame that changes nothing writes nothing; outside a frame a save writes at once.
+    saver->gameObject()->SetActive(false);
+    engine_->Step(1.f / 60);
+    EXPECT_EQ(Writes(), 2u);
+    PlayerPrefs::SetInt("n", 7);
+    PlayerPrefs::Save();
+    EXPECT_EQ(Writes(), 3u);
+    EXPECT_EQ(Files::GetCounters().fsyncs, 6u);  // each file and its folder
+}
+
+TEST_F(PrefWritesTest, PauseAndQuitWriteUnsavedChangesAtOnce) {
+    PlayerPrefs::SetInt("paused", 1);
+    engine_->SetApplicationPaused(false);
+    EXPECT_EQ(Writes(), 0u);
+    engine_->SetApplicationPaused(true);
+    EXPECT_EQ(FilePrefStore(file_).GetInt("paused"), 1);
+
+    PlayerPrefs::SetInt("quit", 1);
+    engine_.reset();
+    EXPECT_EQ(FilePrefStore(file_).GetInt("quit"), 1);
+    EXPECT_EQ(Writes(), 2u);
+}
+
+TEST_F(PrefWritesTest, BatchTurnsSavesOfManyFramesIntoOneWriteWhenItEnds) {
+    {
+        PlayerPrefs::SaveBatch outer;
+        for (int frame = 1; frame <= 3; ++frame) {
+            PlayerPrefs::SetInt("frame", frame);
+            PlayerPrefs::Save();
+            engine_->Step(1.f / 60);
+        }
+        {
+            PlayerPrefs::SaveBatch inner;
+            PlayerPrefs::SetInt("inner", 1);
+            PlayerPrefs::Save();
+        }
+        EXPECT_EQ(Writes(), 0u);
+        EXPECT_TRUE(PlayerPrefs::SavesHeld());
+    }
+    EXPECT_FALSE(PlayerPrefs::SavesHeld());
+    EXPECT_EQ(Writes(), 1u);
+    FilePrefStore onDisk(file_);
+    EXPECT_EQ(onDisk.GetInt("frame"), 3);
+    EXPECT_EQ(onDisk.GetInt("inner"), 1);
+
+    // A pause inside a batch still writes at once.
+    PlayerPrefs::SaveBatch batch;
+    PlayerPrefs::SetInt("frame", 4);
+    engine_->SetApplicationPaused(true);
+    EXPECT_EQ(FilePrefStore(file_).GetInt("frame"), 4);
+}
+
+// Stops the write after every possible number of steps: the file always decodes, to the old
+// values or the new ones, and a later save completes.
+TEST_F(PrefWritesTest, InterruptedWriteLeavesTheOldFileOrTheNew) {
+    store_->SetString("text", std::string(40, 'a'));
+    store_->Save();
+    store_->SetString("text", std::string(40, 'b'));
+    bool saved = false;
+    int steps = 0;
+    for (; !saved && steps < 200; ++steps) {
+        Files::StopAfterSteps(steps, 8);
+        store_->Save();
+        Files::StopAfterSteps(-1);
+        saved = Writes() == 2;
+        std::string onDisk = FilePrefStore(file_).GetString("text");
+        ASSERT_TRUE(onDisk == std::string(40, 'a') || onDisk == std::string(40, 'b')) << "after " << steps;
+        EXPECT_EQ(onDisk == std::string(40, 'b'), saved) << "after " << steps;
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_GT(steps, 5);
 }
 
 }  // namespace
