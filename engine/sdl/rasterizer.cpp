@@ -129,31 +129,13 @@ void DrawListRasterizer::Draw(const DrawList& list) {
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) {
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, kFormat));
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
-    if (!renderer_) {
-        Log::Error(Format("Window : cannot render offscreen at {0}x{1}: {2}", width, height, SDL_GetError()));
-        return;
-    }
-    rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_, false);
-}
-
-OffscreenRenderer::~OffscreenRenderer() {
-    rasterizer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (!surface_) Log::Error(Format("Window : cannot render offscreen at {0}x{1}: {2}", width, height, SDL_GetError()));
 }
 
 SDL_Surface* OffscreenRenderer::Render(const DrawList& list) {
-    if (!renderer_) return nullptr;
-    SDL_RenderSetScale(renderer_, 1, 1);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (list.width > 0 && list.height > 0) {
-        SDL_RenderSetScale(renderer_, static_cast<float>(surface_->w) / static_cast<float>(list.width),
-                           static_cast<float>(surface_->h) / static_cast<float>(list.height));
-    }
-    rasterizer_->Draw(list);
-    SDL_RenderFlush(renderer_);
+    if (!surface_) return nullptr;
+    SDL_FillRect(surface_.get(), nullptr, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
+    rasterizer_.Draw(list, surface_.get());
     return surface_.get();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Draws a DrawList with an SDL renderer, and renders one offscreen into a surface.
 //
-// Offscreen rendering uses SDL's software renderer on a plain surface: no window, display or
-// video driver is needed.
+// Offscreen rendering draws on the CPU straight into a plain surface (SoftwareRasterizer): no
+// window, display or video driver is needed.
 
 #include <SDL.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/sdl/software_rasterizer.h"
 
 namespace engine::sdl {
 
@@ -57,24 +58,20 @@ private:
     bool warned_geometry_ = false;
 };
 
-// A software renderer drawing into its own ARGB8888 surface, reused from frame to frame.
+// Draws on the CPU into its own ARGB8888 surface, reused from frame to frame.
 class OffscreenRenderer {
 public:
     OffscreenRenderer(int width, int height);
-    ~OffscreenRenderer();
-    OffscreenRenderer(const OffscreenRenderer&) = delete;
-    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    bool ok() const { return renderer_ != nullptr; }
+    bool ok() const { return surface_ != nullptr; }
     // Clears to opaque black, then draws the list stretched to the surface. Null when not ok().
     SDL_Surface* Render(const DrawList& list);
     SDL_Surface* surface() const { return surface_.get(); }
-    const DrawListRasterizer* rasterizer() const { return rasterizer_.get(); }
+    const SoftwareRasterizer* rasterizer() const { return &rasterizer_; }
 
 private:
     SurfacePtr surface_;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<DrawListRasterizer> rasterizer_;
+    SoftwareRasterizer rasterizer_;
 };
 
 // The list rendered into a new w x h ARGB8888 surface (null, logged, on failure).

@@ -118,6 +118,82 @@ TEST(RasterizerTest, ClipRectsAndClearsCutWhatIsDrawn) {
     ExpectColor(PixelAt(half.get(), 8, 20), kBlack);
 }
 
+// A 2x2 picture, one colour per texel: red, green on the top row; blue, white below.
+TexturePtr FourTexels() {
+    auto tex = Texture::Create(2, 2);
+    tex->SetPixel(0, 0, {255, 0, 0, 255});
+    tex->SetPixel(1, 0, {0, 255, 0, 255});
+    tex->SetPixel(0, 1, {0, 0, 255, 255});
+    tex->SetPixel(1, 1, {255, 255, 255, 255});
+    return tex;
+}
+
+TEST(RasterizerTest, PicturesScaledFarPastTheSurfaceShowTheRightTexels) {
+    TexturePtr tex = FourTexels();
+    struct Case {
+        const char* name;
+        Vector2 corners[4];
+        Vector2 uv[4];
+        Color32 topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        // 4000 pixels square, its centre on the surface's centre: each quarter of the surface is one texel.
+        {"centred", {{-1950, -1975}, {2050, -1975}, {2050, 2025}, {-1950, 2025}},
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, kRed, {255, 255, 255, 255}},
+        {"mirrored", {{-1950, -1975}, {2050, -1975}, {2050, 2025}, {-1950, 2025}},
+         {{1, 0}, {0, 0}, {0, 1}, {1, 1}}, kGreen, kBlue},
+        // Upright up to rounding: drawn the same as exactly upright.
+        {"nearly upright", {{-1950.0004f, -1975}, {2050, -1975.0003f}, {2050.0002f, 2025}, {-1950, 2025.0004f}},
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, kRed, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.Reset(100, 50);
+        list.AddQuad(tex, c.corners, c.uv, Color::White());
+        SurfacePtr s = RenderDrawListToSurface(list, 100, 50);
+        ASSERT_NE(s, nullptr);
+        SCOPED_TRACE(c.name);
+        ExpectColor(PixelAt(s.get(), 0, 0), c.topLeft);
+        ExpectColor(PixelAt(s.get(), 49, 24), c.topLeft);
+        ExpectColor(PixelAt(s.get(), 99, 49), c.bottomRight);
+        ExpectColor(PixelAt(s.get(), 50, 25), c.bottomRight);
+    }
+}
+
+TEST(RasterizerTest, TurnedQuadsCoverTheirShapeAndBlendTheirDiagonalOnce) {
+    DrawList list;
+    list.Reset(100, 100);
+    // A diamond around (50, 50), half-transparent white over the black clear.
+    // Its shared diagonal runs through the centres of column 50.
+    const Vector2 diamond[4] = {{50.5f, 10.5f}, {90.5f, 50.5f}, {50.5f, 90.5f}, {10.5f, 50.5f}};
+    const Vector2 uv[4] = {};
+    list.AddQuad(nullptr, diamond, uv, Color{1, 1, 1, 0.5f});
+    SurfacePtr s = RenderDrawListToSurface(list, 100, 100);
+    ASSERT_NE(s, nullptr);
+    const Color32 half{128, 128, 128, 255};
+    ExpectColor(PixelAt(s.get(), 50, 50), half);  // on the diagonal both triangles share
+    ExpectColor(PixelAt(s.get(), 49, 50), half);
+    ExpectColor(PixelAt(s.get(), 30, 30), half);
+    ExpectColor(PixelAt(s.get(), 15, 15), kBlack);
+    ExpectColor(PixelAt(s.get(), 85, 85), kBlack);
+    for (int x = 12; x < 88; ++x) ExpectColor(PixelAt(s.get(), x, 50), half, 2);
+
+    // Corner colours blend across a triangle; a tinted texture is multiplied by its colour.
+    DrawList shaded;
+    shaded.Reset(100, 100);
+    DrawCommand& tri = shaded.NewCommand();
+    tri.vertices = {{{0, 0}, {}, Color::Red()}, {{100, 0}, {}, Color::Red()}, {{0, 100}, {}, Color::Blue()}};
+    tri.indices = {0, 1, 2};
+    const Vector2 quad[4] = {{60, 60}, {100, 60}, {100, 100}, {60, 100}};
+    const Vector2 whole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    shaded.AddQuad(Texture::Create(2, 2, Color::White()), quad, whole, Color{0, 1, 0, 1});
+    SurfacePtr g = RenderDrawListToSurface(shaded, 100, 100);
+    ExpectColor(PixelAt(g.get(), 2, 2), kRed, 8);
+    ExpectColor(PixelAt(g.get(), 0, 98), kBlue, 8);
+    ExpectColor(PixelAt(g.get(), 2, 50), {127, 0, 128, 255}, 8);
+    ExpectColor(PixelAt(g.get(), 80, 80), kGreen);
+}
+
 TEST(RasterizerTest, TexturesUploadOncePerVersion) {
     auto tex = Texture::Create(4, 4, Color::Red());
     DrawList list;
