@@ -25,6 +25,7 @@ struct AppState {
     fs::path data_path;
     fs::path created_data_path;
     fs::path assets_path;
+    fs::path packed_path;
     std::string product = "PuzzleGame";
     std::string version = PUZZLE_VERSION;
     std::optional<engine::SystemLanguage> language;
@@ -111,6 +112,14 @@ fs::path Application::AssetsPath() {
 fs::path Application::StreamingAssetsPath() { return AssetsPath(); }
 
 void Application::SetAssetsPath(fs::path path) { State().assets_path = std::move(path); }
+
+fs::path Application::PackedPicturesPath() {
+    if (!State().packed_path.empty()) return State().packed_path;
+    if (const char* env = NonEmptyEnv("PUZZLE_PACKED_PICTURES")) return env;
+    return PUZZLE_PACKED_DIR;
+}
+
+void Application::SetPackedPicturesPath(fs::path path) { State().packed_path = std::move(path); }
 
 RuntimePlatform Application::Platform() {
 #if defined(_WIN32)

@@ -25,6 +25,11 @@ public:
     static std::filesystem::path AssetsPath();
     static std::filesystem::path StreamingAssetsPath();
     static void SetAssetsPath(std::filesystem::path path);
+    // Pictures rasterised when the game was built (see render/packed_picture.h):
+    // $PUZZLE_PACKED_PICTURES, else the build's "packed" directory. An empty path restores the
+    // default.
+    static std::filesystem::path PackedPicturesPath();
+    static void SetPackedPicturesPath(std::filesystem::path path);
 
     static RuntimePlatform Platform();
     static bool IsMobilePlatform();

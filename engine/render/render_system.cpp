@@ -46,6 +46,7 @@ RenderSystem::RenderSystem() {
     g_system = this;
     g_system_engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
     RegisterSpriteLoader();
+    PrepareDecoders();
 }
 
 RenderSystem::~RenderSystem() {

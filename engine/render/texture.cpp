@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/render/packed_picture.h"
 
 namespace engine {
 
@@ -45,6 +47,28 @@ struct SpriteCache {
 SpriteCache& Sprites() {
     static auto* cache = new SpriteCache();
     return *cache;
+}
+
+bool IsSvg(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
+// The picture as the build rasterised it; null (noted once a process) when it has to be
+// rasterised now.
+TexturePtr LoadPacked(const std::string& canonical, const std::string& file_path, const std::vector<uint8_t>& svg) {
+    const std::filesystem::path packed = PackedPicturePath(canonical);
+    TexturePtr t = packed.empty() ? nullptr : ReadPackedPicture(packed, svg);
+    if (!t) {
+        static std::atomic<bool> noted{false};
+        if (!packed.empty() && !noted.exchange(true))
+            Log::Info("Texture : no current packed picture for '" + file_path + "'; rasterising it");
+        return nullptr;
+    }
+    t->id = g_next_texture_id++;
+    t->path = file_path;
+    return t;
 }
 
 }  // namespace
@@ -262,11 +286,20 @@ TexturePtr LoadTextureFile(const std::string& file_path) {
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TexturePtr t = DecodeTexture(bytes, file_path, PictureSource::Packaged);
+    TexturePtr t = IsSvg(file_path) ? LoadPacked(key, file_path, bytes) : nullptr;
+    if (!t) t = DecodeTexture(bytes, file_path, PictureSource::Packaged);
     if (!t) return nullptr;
     std::lock_guard lock(cache.mutex);
     auto [it, added] = cache.by_path.emplace(key, t);
     return it->second;  // another thread may have been first
+}
+
+void PrepareDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        if ((IMG_Init(wanted) & wanted) != wanted) Log::Warning(std::string("Texture : image decoders not ready: ") + IMG_GetError());
+    });
 }
 
 void ClearTextureCache() {

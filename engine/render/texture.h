@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/pixel_buffer.h"
 
 namespace engine {
 
 struct Texture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, row 0 at the top
+    PixelBuffer rgba;           // width * height * 4, row 0 at the top
     std::string path;           // where it came from, for diagnostics
     uint64_t id = 0;            // unique per texture; bumped copies get a new id
     uint64_t version = 0;       // bumped when pixels change, so a window re-uploads
@@ -40,10 +41,14 @@ inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
 TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log,
                          PictureSource source = PictureSource::Outside);
 // Reads and decodes one of the game's own files once (as a packaged picture): later calls with
-// the same file share the texture until ClearTextureCache(). Null (logged) when the file is
-// missing or doesn't decode.
+// the same file share the texture until ClearTextureCache(). An SVG of the assets directory comes
+// from its packed picture when that is current (render/packed_picture.h). Null (logged) when the
+// file is missing or doesn't decode.
 TexturePtr LoadTextureFile(const std::string& file_path);
 void ClearTextureCache();
+// Readies the PNG and JPEG decoders, so that the first picture decoded later does not pay for
+// them. The render system calls it when it is created; calling it again does nothing.
+void PrepareDecoders();
 
 // A sub-rectangle of a texture with a pivot and a pixels-per-unit scale.
 struct Sprite {
