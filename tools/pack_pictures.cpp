@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             ++current;
             continue;
         }
-        engine::TexturePtr picture = engine::DecodeTexture(bytes, svg.string());
+        engine::TexturePtr picture = engine::DecodeTexture(bytes, svg.string(), engine::PictureSource::Packaged);
         std::string error;
         if (!picture || !engine::WritePackedPicture(out, *picture, bytes, &error)) {
             std::fprintf(stderr, "pack_pictures: %s: %s\n", svg.string().c_str(),

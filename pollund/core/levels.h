@@ -42,15 +42,8 @@ public:
     std::string _levelsJson;
 
 private:
-    // Reads the file and parses it when its text changed; false (logged) when it is missing or
-    // not a JSON array. An element's text is made on first use.
-    bool Refresh() const;
-    const std::string& LevelText(size_t index) const;
-
     mutable std::string _parsedText;
-    mutable bool _parsed = false;
-    mutable nlohmann::json _parsedLevels;
-    mutable std::vector<std::optional<std::string>> _levelTexts;
+    mutable std::vector<std::string> _parsedLevels;
 };
 
 // Reads {"logicGameSceneName": ..., "levelsJson": ...}.

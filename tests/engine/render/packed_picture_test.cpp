@@ -99,7 +99,7 @@ TEST(ShippedPictures, EverySvgHasACurrentPackedPictureWithItsPixels) {
         const std::vector<uint8_t> bytes = ReadBytes(entry.path());
         TexturePtr packed = ReadPackedPicture(PackedPicturePath(entry.path()), bytes);
         ASSERT_NE(packed, nullptr) << "not packed, or packed from other bytes: rebuild";
-        TexturePtr drawn = DecodeTexture(bytes, entry.path().string());
+        TexturePtr drawn = DecodeTexture(bytes, entry.path().string(), PictureSource::Packaged);
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(packed->width, drawn->width);
         EXPECT_EQ(packed->height, drawn->height);
