@@ -228,8 +228,8 @@ PANEL_CONFIG = {
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "Levels", "SticksFigures")
     rng = random.Random(20)
-    for number, spec in enumerate(PLAN, start=1):
-        level = tutorial_level() if number == 1 else make_level(rng, *spec)
+    for number, shape in enumerate(PLAN, start=1):
+        level = tutorial_level() if number == 1 else make_level(rng, *shape)
         folder = os.path.join(out, str(number))
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "levelJSON.json"), "w", encoding="utf-8", newline="\n") as f:

@@ -81,6 +81,10 @@ std::string CurrentLevelFolder();
 template <LevelRecord T>
 bool ReadLevelText(const std::string& text, const std::string& context, T& record);
 bool ParseLevelText(const std::string& text, const std::string& context, nlohmann::json& out);
+// Reads `text` as a T; nothing when it does not parse or has a shape error, with the reasons in
+// *error (when given), joined by "; ".
+template <LevelRecord T>
+std::optional<T> DecodeLevelText(const std::string& text, const std::string& context, std::string* error);
 
 template <LevelRecord TLevelJSON>
 class AbstractLevelLoader : public ILevelLoader {
@@ -184,6 +188,26 @@ protected:
     engine::Template _itemPrefab;
     std::shared_ptr<const GridConfigSO> _placeConfigSo;
 };
+
+template <LevelRecord T>
+std::optional<T> DecodeLevelText(const std::string& text, const std::string& context, std::string* error) {
+    nlohmann::json json;
+    if (!ParseLevelText(text, context, json)) {
+        if (error) *error = "the level text is no JSON";
+        return std::nullopt;
+    }
+    LevelJsonReader reader(json, context);
+    T level;
+    level.ReadFrom(reader);
+    if (!reader.ok()) {
+        if (error) {
+            error->clear();
+            for (const std::string& e : reader.errors()) *error += e + "; ";
+        }
+        return std::nullopt;
+    }
+    return level;
+}
 
 template <LevelRecord T>
 bool ReadLevelText(const std::string& text, const std::string& context, T& record) {

@@ -82,22 +82,7 @@ void SticksFiguresLevelJSON::ReadFrom(LevelJsonReader& reader) {
 }
 
 std::optional<SticksFiguresLevelJSON> DecodeSticksFiguresLevel(const std::string& text, std::string* error) {
-    nlohmann::json json;
-    if (!ParseLevelText(text, "SticksFigures level", json)) {
-        if (error) *error = "the level text is no JSON";
-        return std::nullopt;
-    }
-    LevelJsonReader reader(json, "SticksFigures level");
-    SticksFiguresLevelJSON level;
-    level.ReadFrom(reader);
-    if (!reader.ok()) {
-        if (error) {
-            error->clear();
-            for (const std::string& e : reader.errors()) *error += e + "; ";
-        }
-        return std::nullopt;
-    }
-    return level;
+    return DecodeLevelText<SticksFiguresLevelJSON>(text, "SticksFigures level", error);
 }
 
 }  // namespace GameScripts::SticksFigures

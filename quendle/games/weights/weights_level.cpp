@@ -100,22 +100,7 @@ void WeightsLevelJSON::ReadFrom(LevelJsonReader& reader) {
 }
 
 std::optional<WeightsLevelJSON> DecodeWeightsLevel(const std::string& text, std::string* error) {
-    nlohmann::json json;
-    if (!ParseLevelText(text, "Weights level", json)) {
-        if (error) *error = "the level text is no JSON";
-        return std::nullopt;
-    }
-    LevelJsonReader reader(json, "Weights level");
-    WeightsLevelJSON level;
-    level.ReadFrom(reader);
-    if (!reader.ok()) {
-        if (error) {
-            error->clear();
-            for (const std::string& e : reader.errors()) *error += e + "; ";
-        }
-        return std::nullopt;
-    }
-    return level;
+    return DecodeLevelText<WeightsLevelJSON>(text, "Weights level", error);
 }
 
 }  // namespace GameScripts::Weights
