@@ -3,11 +3,15 @@
 #include "app/pollund_scene_parts.h"
 #include "engine/assets/resources.h"
 #include "engine/input/event_system.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/audio.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/singletons.h"
+#include "quendle/games/weights/weights_item_place.h"
 #include "shell/core/logic_games_catalogue.h"
 
 namespace app::quendle {
@@ -74,6 +78,17 @@ GameObject* BuildAudioBtnSubscriber(Transform* parent) {
     return go;
 }
 
+GameObject* BuildWeightsItemPlace(Transform* parent) {
+    GameObject* go = GameObject::Create("WeightsItemPlace", parent);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(LoadSprite("Weights/place"));
+    sr->SetSortingOrder(1);
+    auto* box = go->AddComponent<BoxCollider2D>();
+    if (const SpritePtr& sprite = sr->sprite()) box->SetSize(sprite->worldSize());
+    go->AddComponent<GameScripts::Weights::WeightsItemPlace>();
+    return go;
+}
+
 }  // namespace
 
 SceneBase BuildSceneBase(const char* cameraName, Color background) {
@@ -110,6 +125,7 @@ void RegisterQuendleFramework() {
     Templates::Register(kCoroutinerTemplate, BuildCoroutiner);
     Templates::Register(kAudioManagerTemplate, BuildAudioManager);
     Templates::Register(kAudioBtnSubscriberTemplate, BuildAudioBtnSubscriber);
+    Templates::Register(kWeightsItemPlaceTemplate, BuildWeightsItemPlace);
     for (int i = 0; i < GameScripts::c_gameTypesCount; ++i) {
         const std::string type = GameScripts::ToText(static_cast<GameScripts::GameType>(i));
         const std::string loader = type + "Loader";

@@ -25,6 +25,9 @@ inline constexpr const char* kPanelRowTemplate = "QuendlePanelRow";
 inline constexpr const char* kCoroutinerTemplate = "QuendleCoroutiner";
 inline constexpr const char* kAudioManagerTemplate = "QuendleAudioManager";
 inline constexpr const char* kAudioBtnSubscriberTemplate = "QuendleAudioBtnSubscriber";
+// The family's default panel place (a WeightsItemPlace on a square picture with a box collider),
+// named by "Default/BasePlaceConfigSO".
+inline constexpr const char* kWeightsItemPlaceTemplate = "WeightsItemPlace";
 // Folder of the loader and data-getter assets, one pair per kind: <Type>Loader, <Type>DataGetter.
 inline constexpr const char* kKindAssetsFolder = "Quendle";
 
