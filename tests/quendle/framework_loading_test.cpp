@@ -117,7 +117,7 @@ TEST_F(LoadingFixture, ALevelComesFromItsFolderWithItsOwnOrTheDefaultPanelConfig
     EXPECT_EQ(loader.AmountOfPlaces(), 5);
     EXPECT_EQ(panel->ItemPlaces().size(), 5u);
     EXPECT_EQ(panel->eachRowAmount(), (std::vector<int>{1, 2, 2}));
-    // No configuration in the folder: the default one (whose place template may be missing).
+    // No configuration in the folder: the default one.
     LevelTracker::SetDifficulty(4);
     TestLevelLoader other;
     other.Load(nullptr, 1, 4);
@@ -138,7 +138,8 @@ TEST_F(LoadingFixture, ALevelThatCannotBeReadBecomesTheKindsFallback) {
         loader.Load(panel, 1, 1);
         EXPECT_EQ(loader.LevelJSON().slots, 1);
         EXPECT_EQ(loader.AmountOfPlaces(), 1);
-        EXPECT_EQ(panel->ItemPlaces().size(), *text ? 1u : 0u);
+        // Without a level folder the default configuration lays the panel out with its place.
+        EXPECT_EQ(panel->ItemPlaces().size(), 1u);
         EXPECT_TRUE(host.LogContains("[Quendle]"));
     }
 }
