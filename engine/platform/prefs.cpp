@@ -230,13 +230,58 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
-void PlayerPrefs::EndFrame() { Store().EndFrame(); }
-void PlayerPrefs::SaveNow() { Store().SaveNow(); }
+void PlayerPrefs::EndFrame() {
+    Store().EndFrame();
+    GatheredWrites::EndFrame();
+}
+void PlayerPrefs::SaveNow() {
+    Store().SaveNow();
+    GatheredWrites::WriteNow();
+}
 
 PlayerPrefs::SaveBatch::SaveBatch() { ++g_save_batches; }
 PlayerPrefs::SaveBatch::~SaveBatch() {
-    if (--g_save_batches == 0 && !InFrame()) Store().EndFrame();
+    if (--g_save_batches == 0 && !InFrame()) EndFrame();
 }
 bool PlayerPrefs::SavesHeld() { return g_save_batches > 0; }
+
+// ---- GatheredWrites
+
+namespace {
+
+std::map<std::filesystem::path, std::string>& PendingWrites() {
+    static std::map<std::filesystem::path, std::string> pending;
+    return pending;
+}
+
+bool WriteFile(const std::filesystem::path& file, std::string_view content) {
+    std::string error;
+    if (Files::ReplaceAtomically(file, content, &error)) return true;
+    Log::Error("GatheredWrites : cannot write " + file.string() + ": " + error);
+    return false;
+}
+
+}  // namespace
+
+bool GatheredWrites::Replace(const std::filesystem::path& file, std::string content) {
+    if (InFrame() || PlayerPrefs::SavesHeld()) {
+        PendingWrites()[file] = std::move(content);
+        return true;
+    }
+    PendingWrites().erase(file);
+    return WriteFile(file, content);
+}
+
+std::size_t GatheredWrites::Pending() { return PendingWrites().size(); }
+
+void GatheredWrites::EndFrame() {
+    if (!PlayerPrefs::SavesHeld()) WriteNow();
+}
+
+void GatheredWrites::WriteNow() {
+    auto pending = std::move(PendingWrites());
+    PendingWrites().clear();
+    for (const auto& [file, content] : pending) WriteFile(file, content);
+}
 
 }  // namespace engine

@@ -127,4 +127,19 @@ public:
     static bool SavesHeld();
 };
 
+// Stored files written with the preference store's rhythm: asked for inside a frame or while a
+// PlayerPrefs::SaveBatch lives, a file's last content waits for the frame's end (or the batch's)
+// and is written once; otherwise, and at pause and quit, it is written at once. Writes go through
+// Files::ReplaceAtomically; a failed write is logged.
+class GatheredWrites {
+public:
+    // False (logged) only when an immediate write failed.
+    static bool Replace(const std::filesystem::path& file, std::string content);
+    // Files waiting for the end of the frame or of the batch.
+    static std::size_t Pending();
+    // The engine's hooks, called by PlayerPrefs::EndFrame and PlayerPrefs::SaveNow.
+    static void EndFrame();
+    static void WriteNow();
+};
+
 }  // namespace engine

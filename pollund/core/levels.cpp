@@ -10,22 +10,29 @@ namespace Kestrova {
 
 using nlohmann::json;
 
-std::vector<std::string> BaseLevelsConfig::GetLevelsJsons() const {
-    std::vector<std::string> out;
+const json* BaseLevelsConfig::LevelsArray() const {
     std::optional<std::string> text = engine::Resources::LoadText(_levelsJson);
     if (!text) {
         engine::Log::Error(engine::Format("BaseLevelsConfig : No levels file '{0}'", _levelsJson));
-        return out;
+        return nullptr;
     }
-    if (*text == _parsedText && !_parsedLevels.empty()) return _parsedLevels;
-    std::optional<std::vector<std::string>> levels = SplitLevels(*text);
-    if (!levels) {
+    if (*text == _parsedText && _parsedLevels.is_array()) return &_parsedLevels;
+    json array = json::parse(*text, nullptr, false);
+    if (!array.is_array()) {
         engine::Log::Error(engine::Format("BaseLevelsConfig : Levels file '{0}' is not a JSON array", _levelsJson));
-        return out;
+        return nullptr;
     }
-    out = std::move(*levels);
+    _parsedLevels = std::move(array);
     _parsedText = std::move(*text);
-    _parsedLevels = out;
+    return &_parsedLevels;
+}
+
+std::vector<std::string> BaseLevelsConfig::GetLevelsJsons() const {
+    std::vector<std::string> out;
+    const json* levels = LevelsArray();
+    if (!levels) return out;
+    out.reserve(levels->size());
+    for (const json& level : *levels) out.push_back(level.dump());
     return out;
 }
 
@@ -39,16 +46,20 @@ std::optional<std::vector<std::string>> BaseLevelsConfig::SplitLevels(std::strin
 }
 
 std::string BaseLevelsConfig::GetLevelJson(int index) const {
-    std::vector<std::string> levels = GetLevelsJsons();
-    if (index < 0 || static_cast<size_t>(index) >= levels.size()) {
+    const json* levels = LevelsArray();
+    const size_t count = levels ? levels->size() : 0;
+    if (index < 0 || static_cast<size_t>(index) >= count) {
         engine::Log::Error(engine::Format("BaseLevelsConfig : Level index {0} is outside the {1} levels of '{2}'",
-                                          index, levels.size(), _levelsJson));
+                                          index, count, _levelsJson));
         return {};
     }
-    return std::move(levels[static_cast<size_t>(index)]);
+    return (*levels)[static_cast<size_t>(index)].dump();
 }
 
-int BaseLevelsConfig::GetLevelsCount() const { return static_cast<int>(GetLevelsJsons().size()); }
+int BaseLevelsConfig::GetLevelsCount() const {
+    const json* levels = LevelsArray();
+    return levels ? static_cast<int>(levels->size()) : 0;
+}
 
 void from_json(const json& j, BaseLevelsConfig& config) {
     config._logicGameSceneName = j.value("logicGameSceneName", std::string());

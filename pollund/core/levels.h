@@ -42,8 +42,12 @@ public:
     std::string _levelsJson;
 
 private:
+    // The file's array, parsed again only when its text changed; null (logged) when the file is
+    // missing or is not a JSON array. Level texts are made only when asked for.
+    const nlohmann::json* LevelsArray() const;
+
     mutable std::string _parsedText;
-    mutable std::vector<std::string> _parsedLevels;
+    mutable nlohmann::json _parsedLevels;
 };
 
 // Reads {"logicGameSceneName": ..., "levelsJson": ...}.

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/json.h"
+#include "engine/platform/prefs.h"
 #include "shell/core/safe_file.h"
 
 namespace Shell {
@@ -137,7 +138,8 @@ void GameNotificationsManager::Save() const {
         Log::Error(Format("GameNotificationsManager : pending list not written ({0})", e.what()));
         return;
     }
-    SafeFile::WriteText(FilePath(), text);
+    // Several requests in one frame (or one start-up) become one write.
+    engine::GatheredWrites::Replace(FilePath(), std::move(text));
 }
 
 }  // namespace Shell

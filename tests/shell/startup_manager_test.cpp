@@ -396,10 +396,8 @@ TEST_F(StartupTest, EachLaunchWritesEveryStoredFileAtMostOnce) {
         engine::Files::ResetCounters();
         ASSERT_TRUE(RunToEnd()) << "launch " << launch;
         const engine::Files::Counters counters = engine::Files::GetCounters();
-        // The notification service's stand-in keeps what the platform would, and writes per request.
         std::uint64_t gameWrites = 0;
         for (const auto& [file, writes] : counters.writesByFile) {
-            if (file.find("pending_notifications") != std::string::npos) continue;
             EXPECT_EQ(writes, 1) << file << ", launch " << launch;
             gameWrites += static_cast<std::uint64_t>(writes);
         }

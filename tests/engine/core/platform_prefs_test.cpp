@@ -340,6 +340,37 @@ TEST_F(PrefWritesTest, BatchTurnsSavesOfManyFramesIntoOneWriteWhenItEnds) {
     EXPECT_EQ(FilePrefStore(file_).GetInt("frame"), 4);
 }
 
+// Other stored files follow the same rhythm: the last content of a frame or a batch is written
+// once at its end, outside them at once, and a pause writes what waits.
+TEST_F(PrefWritesTest, GatheredFileWritesFollowFramesBatchesAndPause) {
+    const std::filesystem::path other = file_.parent_path() / "other.json";
+    auto read = [&] {
+        std::ifstream in(other);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        PlayerPrefs::SaveBatch batch;
+        for (int frame = 1; frame <= 3; ++frame) {
+            GatheredWrites::Replace(other, "frame " + std::to_string(frame));
+            engine_->Step(1.f / 60);
+        }
+        EXPECT_EQ(Writes(), 0u);
+        EXPECT_EQ(GatheredWrites::Pending(), 1u);
+    }
+    EXPECT_EQ(Writes(), 1u);
+    EXPECT_EQ(read(), "frame 3");
+
+    EXPECT_TRUE(GatheredWrites::Replace(other, "outside"));
+    EXPECT_EQ(Writes(), 2u);
+    EXPECT_EQ(read(), "outside");
+
+    PlayerPrefs::SaveBatch held;
+    GatheredWrites::Replace(other, "paused");
+    engine_->SetApplicationPaused(true);
+    EXPECT_EQ(read(), "paused");
+    EXPECT_EQ(GatheredWrites::Pending(), 0u);
+}
+
 // Stops the write after every possible number of steps: the file always decodes, to the old
 // values or the new ones, and a later save completes.
 TEST_F(PrefWritesTest, InterruptedWriteLeavesTheOldFileOrTheNew) {
