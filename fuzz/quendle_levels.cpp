@@ -1,0 +1,109 @@
+// A level record of a puzzle kind that reads one level folder at a time: the first byte picks the
+// kind, the rest is the text of its "levelJSON". The text replaces level 1 of the kind in a copy
+// of the assets (every other file is a link to the real one), and the kind's scene is loaded at
+// that level the way the shell loads it, then played for a few frames.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes.h"
+#include "contract/testing/shell_stand_in.h"
+#include "engine/core/scene.h"
+#include "engine/platform/application.h"
+#include "fuzz/fuzz_support.h"
+#include "quendle/framework/abstract_game_controller.h"
+#include "quendle/framework/level_loading.h"
+#include "quendle/framework/level_routing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using GameScripts::GameType;
+
+// Every kind, in a fixed order so that seeds keep their meaning; kinds whose scene or levels are
+// not in the game are skipped. The last entry is the matchstick-equation game, which its scene
+// opens on its own.
+constexpr int kRoutedKinds = GameScripts::c_gameTypesCount;
+constexpr int kKindCount = kRoutedKinds + 1;
+
+std::string FolderName(int kind) {
+    return kind < kRoutedKinds ? GameScripts::ToText(static_cast<GameType>(kind)) : std::string("Sticks");
+}
+std::string SceneName(int kind) {
+    return kind < kRoutedKinds ? "Game" + FolderName(kind) : std::string("GameSticks");
+}
+
+fs::path g_assets;  // the copy: links to the real assets but for each kind's level 1
+std::vector<bool> g_playable;
+
+// Links every entry of `from` into `to`, but for the entries named in `skip`.
+void LinkEntries(const fs::path& from, const fs::path& to, const std::vector<std::string>& skip) {
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        bool skipped = false;
+        for (const std::string& s : skip) skipped = skipped || s == name;
+        if (!skipped) fs::create_symlink(entry.path(), to / name);
+    }
+}
+
+void MakeAssetsCopy() {
+    const fs::path real = engine::Application::AssetsPath();
+    g_assets = fuzz::Host().dataDir() / "assets";
+    fs::remove_all(g_assets);
+    std::vector<std::string> kinds;
+    for (int kind = 0; kind < kKindCount; ++kind) kinds.push_back(FolderName(kind));
+    LinkEntries(real, g_assets, {"Levels"});
+    LinkEntries(real / "Levels", g_assets / "Levels", kinds);
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const fs::path levels = real / "Levels" / FolderName(kind);
+        const bool playable = fs::is_directory(levels / "1") && engine::SceneManager::IsRegistered(SceneName(kind));
+        g_playable.push_back(playable);
+        if (!fs::is_directory(levels)) continue;
+        LinkEntries(levels, g_assets / "Levels" / FolderName(kind), {"1"});
+        if (fs::is_directory(levels / "1")) LinkEntries(levels / "1", g_assets / "Levels" / FolderName(kind) / "1", {"levelJSON.json"});
+    }
+    engine::Application::SetAssetsPath(g_assets);
+}
+
+void LoadLevel(int kind) {
+    static std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
+    fuzz::Host().LoadScene("FuzzEmpty");  // unloads the last level and its shell
+    GameScripts::LevelTracker::Reset();
+    shell = std::make_unique<Kestrova::testing::ShellStandIn>();
+    if (kind < kRoutedKinds) {
+        GameScripts::LogicGameSceneLoader loader;
+        loader._logicGameType = static_cast<GameType>(kind);
+        shell->LoadAndWait(fuzz::Host(), loader, 0, 60);
+    } else {
+        GameScripts::Abstractions::AbstractGameController::SceneParameters parameters;
+        parameters.sceneLoadedName = SceneName(kind);
+        GameScripts::Abstractions::AbstractGameController::LoadScene(parameters, false);
+    }
+    fuzz::Host().Step(10);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::Host();
+    engine::SceneManager::Register("FuzzEmpty", [](engine::Scene&) {});
+    app::RegisterAll();
+    MakeAssetsCopy();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const int kind = data[0] % kKindCount;
+    if (!g_playable[static_cast<size_t>(kind)]) return 0;
+    {
+        std::ofstream out(g_assets / "Levels" / FolderName(kind) / "1" / "levelJSON.json", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    LoadLevel(kind);
+    return 0;
+}
