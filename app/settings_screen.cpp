@@ -168,6 +168,9 @@ void BuildSettingsScene(Scene&) {
         RectTransform* area = Row(settingsTab, row.name, row.key, top, 0.1f);
         Shell::SwitchControl* control = MakeSwitch(area, std::string(row.name) + "Switch", {1, 0.5f}, {-110, 0});
         screen->*row.field = control;
+        // The whole row toggles its switch.
+        area->gameObject()->AddComponent<Button>()->SetTransition(Selectable::Transition::None);
+        area->gameObject()->AddComponent<Shell::SettingsCellVC>()->_switchControl = control;
         auto handler = row.handler;
         control->SwitchDidChangeState.Add([screen, handler](bool isOn, Shell::SwitchControl* sender) {
             (screen->*handler)(isOn, sender);

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/localization/localized_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/json.h"
+#include "shell/core/localization_manager.h"
 
 namespace Shell {
 
@@ -18,7 +18,8 @@ engine::SpritePtr RanksConfig::Rank::FullImg() const { return engine::LoadSprite
 
 std::string RanksConfig::Rank::NameKey() const { return c_commonLocalizedNameKey + std::to_string(_id); }
 
-std::string RanksConfig::Rank::Name() const { return Kestrova::Runtime::Localization::LocalizedText::T(NameKey()); }
+// The shell's table: the one the player chose.
+std::string RanksConfig::Rank::Name() const { return LocalizedText::T(NameKey()); }
 
 RanksConfig::RanksConfig(std::vector<int> scoreForOpenRankList, std::vector<Rank> ranksList)
     : _scoreForOpenRankList(std::move(scoreForOpenRankList)), _ranksList(std::move(ranksList)) {

@@ -94,7 +94,7 @@ void LevelCompleteSC::SetupRankBar(int rankIndex, int from, int to, bool animate
         if (done) done();
         return;
     }
-    const std::string name = LocalizedText::T(rank.NameKey());
+    const std::string name = rank.Name();
     if (animate) {
         _inProgressRankVC->SetEnablePlayAnimation(true);
         _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), name, from, to, true, std::move(done));

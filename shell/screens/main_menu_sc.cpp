@@ -95,16 +95,16 @@ void MainMenuSC::SetRanksVCs() {
     RanksConfig::Rank current;
     settings->TryGetRankByIndex(data->playerData().rankIndex(), current);
     if (_currentRankVC) {
-        _currentRankVC->Setup(current.EmptyImg(), current.FullImg(), LocalizedText::T(current.NameKey()));
+        _currentRankVC->Setup(current.EmptyImg(), current.FullImg(), current.Name());
         _currentRankVC->SetActiveOnlyName();
     }
     if (!_inProgressRankVC) return;
     RanksConfig::Rank next;
     int from = 0, to = 0;
     if (settings->TryGetNextRank(next) && data->TryGetCompletedPercentsInProgressRank(from, to))
-        _inProgressRankVC->Setup(next.EmptyImg(), next.FullImg(), LocalizedText::T(next.NameKey()), to);
+        _inProgressRankVC->Setup(next.EmptyImg(), next.FullImg(), next.Name(), to);
     else
-        _inProgressRankVC->Setup(current.EmptyImg(), current.FullImg(), LocalizedText::T(current.NameKey()), 100);
+        _inProgressRankVC->Setup(current.EmptyImg(), current.FullImg(), current.Name(), 100);
     _inProgressRankVC->SetActiveNameAndPercents();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/core/startup_manager.h"
 #include "shell/screens/game_texts.h"
 #include "shell/ui/line_progress_vc.h"
+#include "shell/ui/sound_components.h"
 #include "core/sound/sounds_manager.h"
 
 namespace Shell {
@@ -82,10 +83,10 @@ void SplashSC::UpdateProgressLine(int doneInitializationStepIndex) {
 void SplashSC::OnStartupManagerInitializationFinished() {
     if (auto* settings = SettingsManager::Instance()) {
         const auto& music = settings->GetAppConfigData().BGMusicConfigs();
-        if (music.empty()) Log::Warning("SplashSC : no background music configured");
-        // The sound components land with the UI kit; until then the music starts here.
-        else if (auto* sounds = Rezuvoro::Managers::Sounds::SoundsManager::Instance())
-            if (!music.front().audioClips.empty()) sounds->PlayMusic(music.front().audioClips.front());
+        if (music.empty())
+            Log::Warning("SplashSC : no background music configured");
+        else
+            SoundManagerExtension::PlayImproveMusic(Rezuvoro::Managers::Sounds::SoundsManager::Instance(), &music.front());
     }
     StartRoutine(WaitForLineProgressFullFilledAndOpenNextScene());
 }

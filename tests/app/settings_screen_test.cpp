@@ -98,6 +98,21 @@ TEST_F(SettingsScreen, MenuSettingsSwitchLanguageBackAndARestartKeepsTheChoices)
     EXPECT_FALSE(screen->_vibrationSwitch->IsOn());
 }
 
+TEST_F(SettingsScreen, ATapOnARowCaptionTogglesItsSwitchOnce) {
+    ToSettings();
+    auto* screen = FindComponent<Shell::SettingsSC>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(TapNamed(host, "MusicRow"));  // the middle of the row: its caption, not the switch
+    host.Step(2);
+    EXPECT_FALSE(Settings().MusicEnabled());
+    EXPECT_FALSE(screen->_musicSwitch->IsOn());
+    EXPECT_EQ(engine::Log::CountContaining("SettingsSC : MusicSwitchTapped"), 1u);
+    ASSERT_TRUE(TapNamed(host, "MusicSwitch"));  // the switch itself still toggles it once
+    host.Step(2);
+    EXPECT_TRUE(Settings().MusicEnabled());
+    EXPECT_EQ(engine::Log::CountContaining("SettingsSC : MusicSwitchTapped"), 2u);
+}
+
 TEST_F(SettingsScreen, LinksOpenAFifthOfASecondAfterEachTap) {
     ToSettings();
     ASSERT_TRUE(TapNamed(host, "GameInfoTabButton"));

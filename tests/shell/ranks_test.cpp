@@ -6,6 +6,8 @@
 #include "engine/assets/resources.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/game_data_manager.h"
+#include "shell/core/localization_manager.h"
+#include "tests/shell/support/started_app.h"
 #include "tests/shell/support/shell_fixtures.h"
 
 using namespace Shell;
@@ -85,6 +87,22 @@ TEST(RanksConfigTest, AuthoredLadderHasRisingThresholdsNamesAndPictures) {
     RanksConfig::Rank twelfth(12, "", "");
     EXPECT_EQ(twelfth.NameKey(), "kRankId12");
     EXPECT_EQ(twelfth.Name(), "kRankId12");  // no table loaded: the key itself
+}
+
+TEST(RanksConfigTest, NameFollowsTheLanguageThePlayerChose) {
+    TestHost host(engine::testing::TestHostOptions{.file_prefs = true});
+    ASSERT_TRUE(shell_test::RunStartup(host));
+    auto* localization = LocalizationManager::Instance();
+    ASSERT_NE(localization, nullptr);
+    const RanksConfig::Rank sixth(6, "", "");
+    bool switched = false;
+    localization->SwitchLanguage(Language::English, [&](bool ok) { switched = ok; });
+    ASSERT_TRUE(host.StepUntil([&] { return switched; }));
+    EXPECT_EQ(sixth.Name(), "Puzzler");
+    switched = false;
+    localization->SwitchLanguage(Language::Russian, [&](bool ok) { switched = ok; });
+    ASSERT_TRUE(host.StepUntil([&] { return switched; }));
+    EXPECT_EQ(sixth.Name(), "Загадочник");
 }
 
 TEST(RankPercentsTest, SinglePrecisionStepsRoundHalfToEven) {
