@@ -98,6 +98,18 @@ TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
             // Fitted, not left at one size: the board spans the free width or the free height.
             const float fill = std::max(board.width / safe.width, board.height / (freeTop - freeBottom));
             EXPECT_GT(fill, 0.8f);
+            // Centred in what the safe area leaves between the offsets: a fit that ignored the
+            // notch and the home bar would sit half their difference off.
+            auto* canvas = dynamic_cast<engine::RectTransform*>(game->_canvas->transform());
+            ASSERT_TRUE(canvas);
+            const float pixelsPerCanvasUnit = static_cast<float>(profile->height) / canvas->rect().height;
+            auto& offsets = *game->_logicGamePropertiesConfigData;
+            const float fitTop = safe.yMax() - offsets.GetTopOffsetPix(game->adapter()->GameHaveTurns()) * pixelsPerCanvasUnit;
+            const float fitBottom = safe.yMin() + offsets.GetBottomOffsetPix() * pixelsPerCanvasUnit;
+            const float fitLeft = safe.xMin() + offsets.GetLeftOffsetPix() * pixelsPerCanvasUnit;
+            const float fitRight = safe.xMax() - offsets.GetRightOffsetPix() * pixelsPerCanvasUnit;
+            EXPECT_NEAR(board.center().y, (fitTop + fitBottom) / 2, 2);
+            EXPECT_NEAR(board.center().x, (fitLeft + fitRight) / 2, 2);
         }
     }
 }
