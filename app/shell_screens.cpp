@@ -293,7 +293,7 @@ void BuildGameScene(Scene&) {
     auto* players = frame.canvasObject->AddComponent<Shell::YouAreSmarterThenPlayersVC>();
     players->_youAreSmarterThenPlayersConfig =
         Resources::LoadConfig<Shell::YouAreSmarterThenPlayersConfig>("Configs/YouAreSmarterThenPlayersConfig");
-    players->label = Label(strip, "PlayersLine", "", 34, {0.03f, 0.1f}, {0.64f, 0.9f});
+    players->label = Label(strip, "PlayersLine", "", 34, {0.03f, 0.1f}, {0.52f, 0.9f});
     players->label->SetColor(Palette::InkSoft());
     players->_localizedKey = "kSmarterThanPlayers";
     players->_percentParameterToReplaceString = "#percent";
@@ -319,6 +319,24 @@ void BuildGameScene(Scene&) {
     for (const auto& entry : bubbleTexts)
         bubbles->_bubblesProperties.push_back({top, 0, entry.first, {entry.second, -260}, {400, 170}, {0, -10}, {360, 120}});
     game->_firstLevelTutorialControler = bubbles;
+
+    // The like button beside the players line; its bubble stands above it, and a tap thanks.
+    Button* like = Btn(strip, "LikeButton", "", {0.535f, 0.12f}, {0.645f, 0.88f});
+    RectTransform* heart = Area("Heart", like->transform(), {0.2f, 0.2f}, {0.8f, 0.8f});
+    auto* heartImage = heart->gameObject()->AddComponent<Image>();
+    heartImage->SetSprite(LoadSprite("UI/heart"));
+    heartImage->SetPreserveAspect(true);
+    heartImage->SetRaycastTarget(false);
+    Ref<Shell::FirstLevelTutorialControler> bubblesRef(bubbles);
+    like->onClick.AddListener(game, [game, bubblesRef] {
+        game->LikeBtnTapped();
+        if (bubblesRef) bubblesRef->TryChangeLikeBtnTutorialBubbleText("kThanksForLike");
+    });
+    bubbles->_likeBtnTutorialBubblesProperties = {like->transform(), 1, "kLikeBubble", {0, 190}, {460, 200}, {0, 12}, {420, 130}};
+    bubbles->_thanksTextAnchoredPoition = {0, 12};
+    auto* likeTrigger = frame.canvasObject->AddComponent<LikeBubbleTrigger>();
+    likeTrigger->_gameSC = game;
+    likeTrigger->_tutorial = bubbles;
     game->_tadamSfx.audioClips = {LoadAudioClip("Sounds/level_complete")};
 
     // Completion: a "well done" plate pops up over the board, then the level-complete screen.

@@ -3,6 +3,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "app/ui_parts.h"
+#include "shell/screens/game_sc.h"
 #include "shell/ui/first_level_tutorial.h"
 #include "shell/ui/logic_game_tutorial.h"
 
@@ -67,6 +68,16 @@ Shell::LogicGameTutorialController* AddHandTutorial(Transform* parent, Camera* c
     parameters.moveAnimationParameters.moveType = Shell::MoveAnimation::MoveType::Single;
     parameters.moveAnimationParameters.durationBetween2Points = 0.8f;
     return tutorial;
+}
+
+void LikeBubbleTrigger::Start() { StartRoutine(Run()); }
+
+Routine LikeBubbleTrigger::Run() {
+    while (_gameSC && !_gameSC->gameLoaded()) co_await NextFrame{};
+    if (!_gameSC) co_return;
+    co_await WaitForSeconds(_delay);
+    if (!_tutorial || !_gameSC || _tutorial->IsRunning() || _gameSC->completed()) co_return;
+    if (Shell::FirstLevelTutorialControler::FirstLevelTutorialIsCompleted()) _tutorial->TryRunLikeBtnTutorial();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 namespace Shell {
 class FirstLevelTutorialControler;
+class GameSC;
 class LogicGameTutorialController;
 }  // namespace Shell
 
@@ -25,5 +26,20 @@ Shell::LogicGameTutorialController* AddHandTutorial(engine::Transform* parent, e
 // The bubble runner on its own object under `parent`, with the bubble template and the delays;
 // the caller lists the bubbles (`_bubblesProperties`).
 Shell::FirstLevelTutorialControler* AddFirstLevelTutorial(engine::Transform* parent);
+
+// Raises the like-button bubble `_delay` seconds after the game screen's level is in, on a
+// screen without the toolbar bubbles (from the first completed level on); the bubble itself
+// shows once per install.
+class LikeBubbleTrigger : public engine::Component {
+public:
+    engine::Ref<Shell::GameSC> _gameSC;
+    engine::Ref<Shell::FirstLevelTutorialControler> _tutorial;
+    float _delay = 1;
+
+    void Start() override;
+
+private:
+    engine::Routine Run();
+};
 
 }  // namespace app

@@ -296,6 +296,46 @@ TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
     }
 }
 
+TEST_F(ScreenRules, TheLikeBubbleShowsOnceFromTheSecondLevelAndATapOnTheHeartThanks) {
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    host.StepSeconds(2);
+    auto* tutorial = game->_firstLevelTutorialControler.get();
+    EXPECT_EQ(tutorial->LikeBtnTutorialBubble(), nullptr) << "the toolbar bubbles have the first level";
+    Solve(game);
+    ASSERT_TRUE(WaitLevelComplete());
+    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 180));
+    ASSERT_TRUE(TapNamed(host, "ContinueButton"));
+    game = WaitGame();
+    ASSERT_TRUE(game);
+    tutorial = game->_firstLevelTutorialControler.get();
+    ASSERT_TRUE(host.StepUntil([&] { return tutorial->LikeBtnTutorialBubble() != nullptr; }, 120));
+    Shell::TutorialBubbleVC* bubble = tutorial->LikeBtnTutorialBubble();
+    EXPECT_TRUE(bubble->gameObject()->activeInHierarchy());
+    EXPECT_EQ(bubble->_messageLabel->text(), "Like this puzzle? Tap the heart");
+    // Above its button, inside the screen.
+    auto* bubbleRect = dynamic_cast<engine::RectTransform*>(bubble->transform());
+    auto* likeRect = dynamic_cast<engine::RectTransform*>(Find("LikeButton")->transform());
+    const engine::Vector2 bubbleAt = engine::testing::CenterOf(bubbleRect), likeAt = engine::testing::CenterOf(likeRect);
+    EXPECT_GT(bubbleAt.y, likeAt.y);
+    EXPECT_NEAR(bubbleAt.x, likeAt.x, 1);
+
+    engine::testing::Tap(host, {540, 1000});  // presses elsewhere leave it up
+    host.Step(2);
+    ASSERT_TRUE(tutorial->LikeBtnTutorialBubble());
+    ASSERT_TRUE(TapNamed(host, "LikeButton"));
+    host.StepSeconds(0.6f);
+    EXPECT_EQ(bubble->_messageLabel->text(), "Thank you!");
+    EXPECT_TRUE(host.LogContains("AnalyticsHelper : LogLikeLevel 1"));
+
+    ASSERT_TRUE(TapNamed(host, "RestartButton"));
+    game = WaitGame();
+    ASSERT_TRUE(game);
+    host.StepSeconds(2);
+    EXPECT_EQ(game->_firstLevelTutorialControler->LikeBtnTutorialBubble(), nullptr) << "once per install";
+}
+
 }  // namespace
 
 namespace {
