@@ -13,7 +13,9 @@
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/settings_manager.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/logic_game_rules_popup_vc.h"
 #include "shell/ui/pause_popup_vc.h"
+#include "shell/core/localization_manager.h"
 
 namespace {
 
@@ -438,6 +440,61 @@ TEST_F(MenuDeveloperMode, TheTenthLogoTapShowsThePickersOnlyInADeveloperBuild) {
     auto* menu = FindComponent<Shell::MainMenuSC>();
     EXPECT_EQ(menu->_gameTypeDD.options.size(), 16u);
     EXPECT_EQ(menu->_levelNumberDD.options.size(), static_cast<size_t>(Shell::GameDataManager::Instance()->GetLevelsCount()));
+}
+
+TEST_F(ScreenPopups, QuestionShowsTheKindsRulesAndPictureAndThePlayersLineReadsItsTable) {
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    // Level 1: 88 % of players get past it.
+    EXPECT_EQ(Find("PlayersLine")->GetComponent<engine::Text>()->text(), "You are smarter than 12.00% of players");
+    ASSERT_TRUE(host.StepUntil([&] { return game->preLoadedRuleImg() != nullptr; }, 30));
+    ASSERT_TRUE(TapNamed(host, "QuestionButton"));
+    host.StepSeconds(0.6f);
+    auto* popup = FindComponent<Shell::LogicGameRulesPopupVC>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->_image->sprite(), game->preLoadedRuleImg());
+    const char* lines[] = {"Tap two tiles to swap them", "Put every tile back in its place",
+                           "The picture is whole when all are home"};
+    for (size_t i = 0; i < popup->_textsGOs.size(); ++i) {
+        engine::Text* label = popup->_textsGOs[i].get();
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->gameObject()->activeSelf(), i < 3);
+        if (i >= 3) continue;
+        EXPECT_EQ(label->text(), lines[i]);
+        EXPECT_EQ(label->rectTransform()->anchoredPosition().y, -90.0f - 120.0f * static_cast<float>(i));
+    }
+    EXPECT_TRUE(host.LogContains("AnalyticsHelper : LogPlayerSawPuzzleRule Puzzle"));
+    EXPECT_FALSE(host.LogContains("is not present in dictionary"));
+
+    // Two levels on, the line follows the table between its entries.
+    Shell::GameDataManager::Instance()->SetLogicGameComplete(LogicGameType::Puzzle, 0);
+    Shell::GameDataManager::Instance()->SetLogicGameComplete(LogicGameType::Memory, 0);
+    ASSERT_TRUE(TapNamed(host, "OkButton"));
+    host.StepSeconds(0.6f);
+    ASSERT_TRUE(TapNamed(host, "RestartButton"));
+    ASSERT_TRUE(WaitGame());
+    // Level 3: a third of the way from 80 % at level 2 to 68 % at level 5.
+    EXPECT_EQ(Find("PlayersLine")->GetComponent<engine::Text>()->text(), "You are smarter than 24.00% of players");
+}
+
+TEST_F(ScreenPopups, TheMatchstickTaskNamesItsCountsInBothLanguages) {
+    StartAnswered();
+    struct Case {
+        Shell::Language language;
+        const char* text;
+    };
+    const Case cases[] = {{Shell::Language::English, "Sticks to add: 1. Squares to make: 1"},
+                          {Shell::Language::Russian, "Добавьте 1 спичку, чтобы получилось 1 квадрат"}};
+    for (const Case& c : cases) {
+        bool switched = false;
+        Shell::LocalizationManager::Instance()->SwitchLanguage(c.language, [&](bool) { switched = true; });
+        ASSERT_TRUE(host.StepUntil([&] { return switched; }));
+        Shell::GameSC::Load({LogicGameType::SticksFigures, 0}, false);
+        ASSERT_TRUE(WaitGame());
+        EXPECT_EQ(Find("Description")->GetComponent<engine::Text>()->text(), c.text);
+    }
 }
 
 }  // namespace

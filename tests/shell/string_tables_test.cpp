@@ -41,6 +41,16 @@ std::set<std::string> UsedKeys() {
     nlohmann::json notifications = ReadAsset("Configs/NotificationsConfigData.json");
     for (const auto& n : notifications["_notificationDatas"])
         for (const auto& key : n["_bodyTextLocalizationKeys"]) keys.insert(key.get<std::string>());
+    // The game screen: the rules the Question button shows, the formatter's words, the like bubble.
+    nlohmann::json rules = ReadAsset("Configs/LogicGameRulesConfig.json");
+    for (const auto& [kind, rule] : rules["_rulesDictionary"].items())
+        for (const auto& text : rule["_textsLocalizationKeys"]) keys.insert(text["_textLocalizationKey"].get<std::string>());
+    for (const auto& text : rules["_dummyLogicGameRuleData"]["_textsLocalizationKeys"])
+        keys.insert(text["_textLocalizationKey"].get<std::string>());
+    nlohmann::json words = ReadAsset("Configs/LogicGamesTextFormatterConfig.json");
+    for (const auto& [op, word] : words["_operationRuWordEndingMakerDictionary"].items())
+        keys.insert(word["localizationKey"].get<std::string>());
+    for (const char* key : {"kLikeBubble", "kThanksForLike", "kSmarterThanPlayers", "kTurns"}) keys.insert(key);
     return keys;
 }
 
