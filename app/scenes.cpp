@@ -16,6 +16,7 @@
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_sticks_equation_scene.h"
 #include "app/quendle_sticks_scene.h"
+#include "app/quendle_untangle_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -37,6 +38,7 @@ void RegisterAll() {
     quendle::RegisterQuendleFramework();
     RegisterSticksFiguresScene();
     RegisterSticksEquationScene();
+    RegisterUntangleScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

@@ -24,6 +24,7 @@
 #include "pollund/puzzle/puzzle_scene.h"
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
+#include "quendle/games/untangle/untangle_game_controller.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
@@ -238,6 +239,28 @@ protected:
         }
     }
 
+    // The first point dragged to its solved cell and held there, then let go.
+    void SolveUntangle(Shell::GameSC*) {
+        using namespace GameScripts::Untangle;
+        engine::GameObject* go = Find("UntangleGame");
+        ASSERT_TRUE(go);
+        auto* spawner = go->GetComponent<UntangleGameController>()->_itemSpawnerNonRandom.get();
+        ASSERT_TRUE(spawner);
+        // level 1: the top-right point goes to the middle of the left column
+        UntangleItem* point = spawner->PointAt(0, 2);
+        ASSERT_TRUE(point);
+        const engine::Vector3 top = spawner->PointAt(0, 0)->transform()->position();
+        const engine::Vector3 bottom = spawner->PointAt(2, 0)->transform()->position();
+        const engine::Vector3 p = point->transform()->position();
+        const engine::Vector2 from = ScreenOf({p.x, p.y});
+        const engine::Vector2 to = ScreenOf({top.x, (top.y + bottom.y) * 0.5f});
+        engine::testing::Press(host, from);
+        for (int step = 1; step <= 40; ++step)
+            engine::testing::MoveTo(host, from + (to - from) * (static_cast<float>(step) / 40.0f));
+        for (int step = 0; step < 40; ++step) engine::testing::MoveTo(host, to + engine::Vector2{step % 2 ? 1.0f : 0.0f, 0});
+        engine::testing::Release(host);
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -247,6 +270,7 @@ protected:
             case LogicGameType::Lasers: SolveLasers(game); break;
             case LogicGameType::Ropes: SolveRopes(game); break;
             case LogicGameType::SticksFigures: SolveSticks(game); break;
+            case LogicGameType::Untangle: SolveUntangle(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

@@ -20,7 +20,8 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     ASSERT_TRUE(TapNamed(host, "PlayButton"));
 
     const LogicGameType kinds[] = {LogicGameType::Puzzle, LogicGameType::Memory, LogicGameType::Pipes,
-                                   LogicGameType::Lasers, LogicGameType::Ropes, LogicGameType::SticksFigures};
+                                   LogicGameType::Lasers, LogicGameType::Ropes, LogicGameType::SticksFigures,
+                                   LogicGameType::Untangle};
     const int kindCount = static_cast<int>(std::size(kinds));
     for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);

@@ -1,0 +1,70 @@
+// The untangle kind played through the contract by touches only, on real physics steps.
+
+#include "untangle_support.h"
+
+namespace {
+
+using namespace untangle_test;
+
+TEST_F(UntangleFixture, Level1IsWonByDraggingOnePointClearOfTheCrossingAndCompletesOnce) {
+    Load(1);
+    UntangleGameController* c = Controller();
+    ASSERT_EQ(c->items().size(), 4u);
+    ASSERT_EQ(c->lineColliders().size(), 4u);
+    host.StepSeconds(0.2f);
+    EXPECT_FALSE(c->CheckForMatch()) << "the bow tie starts crossed";
+    const auto solution = ReadSolution(1);
+    for (const auto& [from, to] : solution) {
+        if (from == to) continue;
+        DragPoint(PointAt(from), CellPosition(to));
+    }
+    host.StepSeconds(3.0f);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+    EXPECT_EQ(host.LogCount("[Quendle] AbstractGameController : Match!"), 1u);
+}
+
+}  // namespace
+
+#include <cstdlib>
+
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+
+namespace {
+
+using namespace untangle_test;
+
+struct ShotCase {
+    int level;
+    const char* file;
+    friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class UntangleScreenshotTest : public UntangleFixture, public ::testing::WithParamInterface<ShotCase> {};
+
+// PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the pictures.
+TEST_P(UntangleScreenshotTest, DrawsThePointsAndTheCrossedLinesAtPhoneSize) {
+    Load(GetParam().level);
+    host.StepSeconds(0.5f);
+    engine::RenderSystem::Get().Build();
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string file = (out / GetParam().file).string();
+    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+    auto shot = engine::LoadTextureFile(file);
+    ASSERT_TRUE(shot);
+    for (UntangleItem* point : Controller()->items()) {
+        const engine::Vector2 p = Screen(point->transform()->position());
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 1080 && p.y < 1920);
+        const engine::Color32 c = shot->GetPixel(static_cast<int>(p.x), shot->height - 1 - static_cast<int>(p.y));
+        EXPECT_GT(c.r, 200) << "the point's orange centre at " << p.x << ", " << p.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UntangleScreenshotTest,
+                         ::testing::Values(ShotCase{1, "quendle_untangle_level1_phone.png"},
+                                           ShotCase{45, "quendle_untangle_hard_phone.png"}));
+
+}  // namespace
