@@ -94,9 +94,7 @@ void BuildScene(engine::Scene&) {
     // Pointer presses reach the points only, never the line detectors.
     if (auto* raycaster = base.camera->GetComponent<engine::Physics2DRaycaster>())
         raycaster->SetEventMask(raycaster->eventMask() & ~(1 << kLineLayer));
-    // Detectors touch one another only: not the points, not the walls.
-    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
-        if (layer != kLineLayer) engine::Physics2D::IgnoreLayerCollision(kLineLayer, layer, true);
+    SetupLinePhysics();
 
     engine::GameObject* game = quendle::CreateControllerObject("UntangleGame");
     auto* controller = game->AddComponent<UntangleGameController>();

@@ -11,6 +11,11 @@ constexpr float kSamePlace = 0.00001f;
 constexpr float kShortestDetector = 1e-4f;
 }  // namespace
 
+void SetupLinePhysics() {
+    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
+        engine::Physics2D::IgnoreLayerCollision(kLineLayer, layer, layer != kLineLayer);
+}
+
 // ---------------- ConnectionPoint ----------------
 
 void ConnectionPoint::Start() { _parentPos = transform()->parent(); }

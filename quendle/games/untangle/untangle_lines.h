@@ -21,8 +21,10 @@
 
 namespace GameScripts::Untangle {
 
-// The physics layer of the detectors (unnamed; set up by the scene).
+// The physics layer of the detectors (unnamed).
 inline constexpr int kLineLayer = 13;
+// The scene's physics set-up: detectors touch one another only, neither points nor walls.
+void SetupLinePhysics();
 
 // Keeps itself Radius from its parent, towards TargetObj.
 class ConnectionPoint : public engine::Component {

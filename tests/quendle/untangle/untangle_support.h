@@ -69,7 +69,12 @@ protected:
         app::RegisterAll();
     }
 
+    // Loads the level in place of the one loaded before.
     void Load(int levelNumber, bool fit = true) {
+        if (engine::SceneManager::GetSceneByName(kUntangleScene)) {
+            engine::SceneManager::UnloadSceneAsync(kUntangleScene);
+            host.Step(2);
+        }
         shell = std::make_unique<Kestrova::testing::ShellStandIn>();
         GameScripts::LogicGameSceneLoader loader;
         loader._logicGameType = GameScripts::GameType::Untangle;
@@ -81,10 +86,7 @@ protected:
         for (const auto& cell : spawner->GridSquares()) cellPositions.push_back(cell->transform()->position());
         columns = static_cast<int>(spawner->GridSize().x);
         if (fit) {
-            bool fitted = shell->FitCamera();
-            if (!fitted)
-                for (const std::string& line : host.LogLines()) std::cerr << line << "\n";
-            ASSERT_TRUE(fitted);
+            ASSERT_TRUE(shell->FitCamera());
         }
         host.Step(5);
     }
