@@ -1,0 +1,100 @@
+// The untangle kind: reading the largest shipped level and building its grid, points and lines,
+// and one frame of play with a point dragged across the field (physics step included).
+#include <benchmark/benchmark.h>
+
+#include "app/scenes.h"
+#include "contract/testing/shell_stand_in.h"
+#include "engine/assets/resources.h"
+#include "engine/input/touch_driver.h"
+#include "engine/render/render_system.h"
+#include "engine/testing/test_host.h"
+#include "quendle/framework/level_routing.h"
+#include "quendle/games/untangle/untangle_game_controller.h"
+
+namespace {
+
+using namespace GameScripts::Untangle;
+
+std::string LevelPath(int n) { return "Levels/Untangle/" + std::to_string(n) + "/levelJSON"; }
+
+int LargestLevel() {
+    int best = 1, lines = 0;
+    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
+        auto level = DecodeUntangleLevel(*engine::Resources::LoadText(LevelPath(n)), nullptr);
+        if (level && static_cast<int>(level->connectionMatrix.size()) > lines) {
+            lines = static_cast<int>(level->connectionMatrix.size());
+            best = n;
+        }
+    }
+    return best;
+}
+
+struct World {
+    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
+    UntangleGameController* controller = nullptr;
+    int largest = 1;
+
+    World() {
+        GameScripts::LevelTracker::Reset();
+        GameScripts::LevelRotationManager::Reset();
+        app::RegisterAll();
+        engine::RenderSystem::Get();
+        largest = LargestLevel();
+        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
+        GameScripts::LogicGameSceneLoader loader;
+        loader._logicGameType = GameScripts::GameType::Untangle;
+        shell->LoadAndWait(host, loader, largest - 1, 60);
+        shell->FitCamera();
+        host.Step(30);
+        controller = engine::GameObject::Find("UntangleGame")->GetComponent<UntangleGameController>();
+    }
+};
+
+void BM_UntangleLoadLargestLevelAndBuildField(benchmark::State& state) {
+    World world;
+    UntangleItemSpawnerNonRandom* scene = world.controller->_itemSpawnerNonRandom.get();
+    size_t points = 0, lines = 0;
+    for (auto _ : state) {
+        auto level = DecodeUntangleLevel(*engine::Resources::LoadText(LevelPath(world.largest)), nullptr);
+        auto* field = engine::GameObject::Create("BenchField")->AddComponent<UntangleItemSpawnerNonRandom>();
+        field->_cameraCalculator = scene->_cameraCalculator;
+        field->basePlaceConfig = scene->basePlaceConfig;
+        field->square = scene->square;
+        field->_point = scene->_point;
+        field->_conPoint = scene->_conPoint;
+        field->_conEnd = scene->_conEnd;
+        field->Initialize(level->pointMatrix);
+        field->SetConnections(level->connectionMatrix);
+        points = field->Items.size();
+        lines = field->Connections.size();
+        state.PauseTiming();
+        engine::DestroyImmediate(field->gameObject());
+        state.ResumeTiming();
+    }
+    state.counters["level"] = world.largest;
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_UntangleLoadLargestLevelAndBuildField)->Unit(benchmark::kMicrosecond);
+
+void BM_UntangleFrameOfDraggingAPoint(benchmark::State& state) {
+    World world;
+    UntangleItem* point = world.controller->items().front();
+    const engine::Vector2 start = engine::testing::WorldToScreen(point->transform()->position());
+    engine::testing::Press(world.host, start);
+    int i = 0;
+    for (auto _ : state) {
+        // back and forth across the field: lines cross and uncross as the point goes
+        const float t = static_cast<float>(i++ % 120);
+        const float x = t < 60 ? t : 120 - t;
+        engine::testing::MoveTo(world.host, {start.x + 8 * x, start.y - 3 * x});  // steps one frame
+    }
+    engine::testing::Release(world.host);
+    state.counters["lines"] = static_cast<double>(world.controller->lineColliders().size());
+}
+BENCHMARK(BM_UntangleFrameOfDraggingAPoint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
