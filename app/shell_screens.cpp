@@ -29,6 +29,7 @@
 #include "shell/ui/first_level_tutorial.h"
 #include "shell/ui/logic_game_tutorial.h"
 #include "shell/ui/line_progress_vc.h"
+#include "shell/ui/move_obj_ac.h"
 #include "shell/ui/rank_vc.h"
 
 namespace app {
@@ -405,6 +406,79 @@ void BuildLevelCompleteScene(Scene&) {
     Button* continueBtn = Btn(c, "ContinueButton", T("kContinue"), {0.2f, 0.17f}, {0.8f, 0.27f}, Palette::Accent(), Palette::OnAccent(), 60);
     continueBtn->onClick.AddListener(screen, [screen] { screen->ContinueBtnTapped(); });
     screen->_continueBtn = continueBtn;
+
+    using Step = Shell::UniversalEffectsAC::PropertiesOfObjectToShowUp;
+    using ShowUp = Shell::UniversalEffectsAC::ShowUpType;
+    auto step = [](std::vector<Ref<GameObject>> gos, ShowUp type, float duration, float waitAfterEnd) {
+        Step s;
+        s.gos = std::move(gos);
+        s.showUpType = type;
+        s.duration = duration;
+        s.easing = type == ShowUp::Scale0To1 ? Ease::OutBack : Ease::InQuad;
+        s.waitAfterEnd = waitAfterEnd;
+        return s;
+    };
+    Ref<Shell::LevelCompleteSC> screenRef(screen);
+
+    // Show-up: the bar, its fill, then Double and Continue; the screen skips what the result asks.
+    auto* showUp = GameObject::Create("ShowUp", c)->AddComponent<Shell::UniversalEffectsAC>();
+    showUp->notDestroyOnEnd = true;
+    auto& showSteps = showUp->_propertiesOfObjectToShowUp;
+    showSteps.push_back(step({rank->gameObject()}, ShowUp::Scale0To1, 0.35f, 0.1f));
+    Step fill = step({}, ShowUp::Scale0To1, 0, screen->_inProgressRankVC->_animationDuration + 0.25f);
+    fill.action->AddListener([screenRef] {
+        if (screenRef && screenRef->_inProgressRankVC) screenRef->_inProgressRankVC->PlayAnimation();
+    });
+    showSteps.push_back(std::move(fill));
+    showSteps.push_back(step({doubleBtn->gameObject()}, ShowUp::Scale0To1, 0.3f, 0.05f));
+    showSteps.push_back(step({continueBtn->gameObject()}, ShowUp::Scale0To1, 0.3f, 0));
+    screen->_showUpAC = showUp;
+    screen->_showRankAnimationIndex = 0;
+    screen->_calculatingPercentsAnimationIndex = 1;
+    screen->_showDoubleAscendryBtnAnimationIndex = 2;
+    screen->_showContinueBtnAnimationIndex = 3;
+
+    // New rank: a plate and a turning star over the bar; the bar's pictures fly off as it opens.
+    RectTransform* celebration = Area("NewRankCelebration", c, {0, 0}, {1, 1});
+    RectTransform* plate = Area("NewRankPlate", celebration, {0.14f, 0.86f}, {0.86f, 0.96f});
+    auto* plateImage = plate->gameObject()->AddComponent<Image>();
+    plateImage->SetSprite(RoundedSprite());
+    plateImage->SetType(Image::Type::Sliced);
+    plateImage->SetColor(Palette::Good());
+    plateImage->SetRaycastTarget(false);
+    Label(plate, "Text", T("kNewRank"), 60)->SetColor(Palette::OnAccent());
+    RectTransform* star = Area("NewRankStar", celebration, {0.5f, 0.52f}, {0.5f, 0.52f});
+    star->SetSizeDelta({220, 220});
+    auto* starImage = star->gameObject()->AddComponent<Image>();
+    starImage->SetSprite(LoadSprite("UI/star"));
+    starImage->SetRaycastTarget(false);
+    auto* newRank = celebration->gameObject()->AddComponent<Shell::UniversalEffectsAC>();
+    newRank->notDestroyOnEnd = true;
+    auto& rankSteps = newRank->_propertiesOfObjectToShowUp;
+    Step opening = step({plate->gameObject(), star->gameObject()}, ShowUp::Scale0To1, 0.35f, 0.1f);
+    opening.action->AddListener([screenRef] {
+        if (screenRef) screenRef->PlayMoveCurrentRankImgAnimation();
+    });
+    rankSteps.push_back(std::move(opening));
+    Step turn = step({star->gameObject()}, ShowUp::Rotate, 0.6f, 0.2f);
+    turn.speed = 360;
+    turn.easing = Ease::OutQuad;
+    rankSteps.push_back(std::move(turn));
+    Step closing = step({plate->gameObject(), star->gameObject()}, ShowUp::Scale1To0, 0.25f, 0);
+    rankSteps.push_back(std::move(closing));
+    celebration->gameObject()->SetActive(false);
+    screen->_newRankReceivingAC = newRank;
+
+    // The flights above everything but the popups, blocker and fader.
+    RectTransform* flights = Area("RankFlights", frame.canvas, {0, 0}, {1, 1});
+    flights->SetSiblingIndex(frame.popups->popupsParent->GetSiblingIndex());
+    auto* mover = flights->gameObject()->AddComponent<Shell::MoveObjAC>();
+    mover->SetDestroyAfterAimationFinish(false);
+    mover->_properties.scale = 1.15f;
+    mover->_properties.alpha = 0.85f;
+    mover->_properties.time = 0.8f;
+    mover->_properties.easing = Ease::InQuad;
+    screen->_moveObjAC = mover;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "shell/screens/game_texts.h"
 #include "shell/ui/advert_behaviours.h"
 #include "shell/ui/all_levels_complete_popup_vc.h"
+#include "shell/ui/base_ac.h"
+#include "shell/ui/move_obj_ac.h"
 #include "shell/ui/rank_vc.h"
 
 namespace Shell {
@@ -73,66 +75,113 @@ void LevelCompleteSC::InitializeSceneWithParameters() {
     _hasNextRank = settings && settings->NextRankIsExist(rankIndex);
     if (_hasNextRank) {
         Log::Info("LevelCompleteSC : NextRankIsExist");
-        _barRankIndex = _sceneParameters.currentInProgressRankIndex;
-        _barFrom = _sceneParameters.fromPercents;
-        _barTo = _sceneParameters.toPercents;
+        RanksConfig::Rank rank;
+        settings->TryGetRankByIndex(_sceneParameters.currentInProgressRankIndex, rank);
+        engine::Ref<LevelCompleteSC> self(this);
+        SetupRankBar(rank, _sceneParameters.fromPercents, _sceneParameters.toPercents, [self] {
+            if (self) self->OnRankAnimationFinished();
+        });
     } else {
-        Log::Info("LevelCompleteSC : SetCurrentRankToRankVCView");
-        _barRankIndex = rankIndex;
-        _barFrom = _barTo = 100;
+        SetCurrentRankToRankVCView();
     }
-    engine::Ref<LevelCompleteSC> self(this);
-    SetupRankBar(_barRankIndex, _barFrom, _barTo, _hasNextRank, [self] {
-        if (self) self->OnRankAnimationFinished();
-    });
+    if (_inProgressRankVC) _inProgressRankVC->SetActiveOnlyPercents();
 }
 
-void LevelCompleteSC::SetupRankBar(int rankIndex, int from, int to, bool animate, std::function<void()> done) {
+void LevelCompleteSC::SetCurrentRankToRankVCView() {
+    Log::Info("LevelCompleteSC : SetCurrentRankToRankVCView");
     RanksConfig::Rank rank;
-    if (auto* settings = SettingsManager::Instance()) settings->TryGetRankByIndex(rankIndex, rank);
+    auto* data = GameDataManager::Instance();
+    if (auto* settings = SettingsManager::Instance()) settings->TryGetRankByIndex(data ? data->playerData().rankIndex() : 0, rank);
+    if (_inProgressRankVC) {
+        _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), rank.Name(), 100);
+        _inProgressRankVC->SetEnablePlayAnimation(false);
+    }
+    SetButtonShown(_doubleAscendryBtn.get(), false);
+    if (_doubleAscendryBtn) _doubleAscendryBtn->SetInteractable(false);
+    if (_showUpAC) _showUpAC->SetSkipAnimationStepsIndexes({_showDoubleAscendryBtnAnimationIndex});
+}
+
+void LevelCompleteSC::SetupRankBar(const RanksConfig::Rank& rank, int from, int to, std::function<void()> done) {
     if (!_inProgressRankVC) {
         if (done) done();
         return;
     }
-    const std::string name = rank.Name();
-    if (animate) {
-        _inProgressRankVC->SetEnablePlayAnimation(true);
-        _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), name, from, to, true, std::move(done));
-    } else {
-        _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), name, 100);
-        _inProgressRankVC->SetEnablePlayAnimation(false);
-    }
-    _inProgressRankVC->SetActiveNameAndPercents();
+    _inProgressRankVC->SetEnablePlayAnimation(true);
+    _inProgressRankVC->Setup(rank.EmptyImg(), rank.FullImg(), rank.Name(), from, to, true, std::move(done));
 }
 
 void LevelCompleteSC::SetupShowUpAnimation() {
-    bool showDouble = _hasNextRank && doubleAscendryBtnCanBeUsed();
-    bool showContinue = true;
-    if (_sceneParameters.toPercents >= 100) {
-        showDouble = false;
-        // The celebration brings Continue back.
-        if (_hasNextRank) showContinue = false;
-    }
-    SetButtonShown(_doubleAscendryBtn.get(), showDouble);
-    SetButtonShown(_continueBtn.get(), showContinue);
     engine::Ref<LevelCompleteSC> self(this);
-    auto shown = [self] {
+    if (_showUpAC) _showUpAC->SetupAnimation([self] {
+        if (self) self->SetBlockTouches(false);
+    });
+    std::vector<int> skips;
+    auto skip = [&](int index, engine::Button* button) {
+        skips.push_back(index);
+        SetButtonShown(button, false);
+    };
+    if (_sceneParameters.toPercents >= 100) {
+        skip(_showDoubleAscendryBtnAnimationIndex, _doubleAscendryBtn.get());
+        // The celebration brings both back.
+        if (_hasNextRank) skip(_showContinueBtnAnimationIndex, _continueBtn.get());
+    } else {
+        if (_sceneParameters.toPercents == 0 && _showUpAC)
+            _showUpAC->SetWaitAfterAndToAnimationStepByIndex(_calculatingPercentsAnimationIndex, 0);
+        if (!doubleAscendryBtnCanBeUsed() || !_hasNextRank) skip(_showDoubleAscendryBtnAnimationIndex, _doubleAscendryBtn.get());
+    }
+    if (_showUpAC) _showUpAC->SetSkipAnimationStepsIndexes(skips);
+    auto play = [self] {
         if (!self) return;
+        if (self->_showUpAC) {
+            self->_showUpAC->Play();
+            return;
+        }
+        // Without a show-up list everything is in place at once.
         self->SetBlockTouches(false);
-        if (self->_hasNextRank && self->_inProgressRankVC) self->_inProgressRankVC->PlayAnimation();
+        if (self->_inProgressRankVC) self->_inProgressRankVC->PlayAnimation();
     };
     if (_sceneFader)
-        _sceneFader->FadeIn(shown);
+        _sceneFader->FadeIn(play);
     else
-        shown();
+        play();
 }
 
 void LevelCompleteSC::OnRankAnimationFinished() {
-    if (_sceneParameters.toPercents < 100 || !_hasNextRank) return;
-    Log::Info("LevelCompleteSC : Show NewRankReceivingAC");
-    ++_celebrations;
-    SetButtonShown(_continueBtn.get(), true);
-    SetButtonShown(_doubleAscendryBtn.get(), doubleAscendryBtnCanBeUsed());
+    if (_sceneParameters.toPercents < 100) return;
+    CelebrateThenShowRest({_showRankAnimationIndex, _calculatingPercentsAnimationIndex});
+}
+
+void LevelCompleteSC::CelebrateThenShowRest(std::vector<int> skips) {
+    engine::Ref<LevelCompleteSC> self(this);
+    auto rest = [self, skips] {
+        if (!self) return;
+        Log::Info("LevelCompleteSC : Show NewRankReceivingAC");
+        ++self->_celebrations;
+        self->ReplayShowUp(skips);
+    };
+    if (_newRankReceivingAC)
+        _newRankReceivingAC->SetupAnimation(rest)->Play();
+    else
+        rest();
+}
+
+void LevelCompleteSC::ReplayShowUp(std::vector<int> skips) {
+    const bool withDouble = std::find(skips.begin(), skips.end(), _showDoubleAscendryBtnAnimationIndex) == skips.end() &&
+                            doubleAscendryBtnCanBeUsed();
+    if (!withDouble) {
+        skips.push_back(_showDoubleAscendryBtnAnimationIndex);
+        SetButtonShown(_doubleAscendryBtn.get(), false);
+    }
+    // The first pass has ended by now; should it not have, its end no longer comes to unblock.
+    SetBlockTouches(false);
+    if (!_showUpAC) {
+        SetButtonShown(_doubleAscendryBtn.get(), withDouble);
+        SetButtonShown(_continueBtn.get(), true);
+        return;
+    }
+    _showUpAC->SetSkipAnimationStepsIndexes(skips);
+    _showUpAC->SetupAnimation(nullptr);
+    _showUpAC->Play();
 }
 
 bool LevelCompleteSC::doubleAscendryBtnCanBeUsed() const {
@@ -160,21 +209,51 @@ void LevelCompleteSC::DoubleAscendry() {
         return;
     }
     data->IncreaseRankScore(1);
-    const int barRank = data->playerData().rankIndex() + 1;
+    RanksConfig::Rank next;
+    settings->TryGetNextRank(next);
     int from = 0, to = 0;
     data->TryGetCompletedPercentsInProgressRank(from, to);
     const bool raised = data->TryIncreaseRank();
     Log::Info(Format("LevelCompleteSC : DoubleAscendry fromPercents {0} toPercents {1}", from, to));
     engine::Ref<LevelCompleteSC> self(this);
-    SetupRankBar(barRank, from, to, true, [self, raised] {
+    SetupRankBar(next, from, to, [self, raised] {
         if (!self) return;
-        if (raised) {
-            Log::Info("LevelCompleteSC : Show NewRankReceivingAC");
-            ++self->_celebrations;
-        }
-        self->SetButtonShown(self->_continueBtn.get(), true);
+        if (raised)
+            self->CelebrateThenShowRest({self->_showRankAnimationIndex, self->_calculatingPercentsAnimationIndex,
+                                         self->_showDoubleAscendryBtnAnimationIndex});
+        else
+            self->SetButtonShown(self->_continueBtn.get(), true);
     });
-    if (_inProgressRankVC) _inProgressRankVC->PlayAnimation();
+    if (_inProgressRankVC) {
+        _inProgressRankVC->SetActiveOnlyPercents();
+        _inProgressRankVC->PlayAnimation();
+    }
+}
+
+engine::Vector3 LevelCompleteSC::RankImgFlightTarget() const {
+    if (!_safeAreaPanel) return {};
+    engine::Vector3 corners[4];
+    _safeAreaPanel->GetWorldCorners(corners);
+    const engine::Vector3 topLeft = corners[1];
+    const float distance = topLeft.Magnitude();
+    if (distance <= 0) return topLeft;
+    return topLeft + topLeft * (20 / distance);
+}
+
+void LevelCompleteSC::PlayMoveCurrentRankImgAnimation() {
+    MoveObjAC* mover = _moveObjAC.get();
+    if (!mover || !_inProgressRankVC) return;
+    const engine::Vector3 target = RankImgFlightTarget();
+    if (engine::RectTransform* full = _inProgressRankVC->GetFullImgRt()) {
+        mover->Setup(full, target, nullptr);
+        if (engine::RectTransform* clone = mover->ClonedObjectRT())
+            if (auto* image = clone->GetComponent<engine::Image>()) image->SetType(engine::Image::Type::Simple);
+        mover->StartRoutine(mover->Animate());
+    }
+    if (engine::RectTransform* empty = _inProgressRankVC->GetEmptyImgRt()) {
+        mover->Setup(empty, target, nullptr);
+        mover->StartRoutine(mover->Animate());
+    }
 }
 
 void LevelCompleteSC::ContinueBtnTapped() {

@@ -2,7 +2,9 @@
 // The level-complete screen: how many levels are done, the rank bar from the old to the new
 // percentage, the new-rank celebration, the double reward for a rewarded advert, and Continue
 // into the next level of the list (after an interstitial once enough levels are done), or the
-// all-levels-complete popup when nothing is left.
+// all-levels-complete popup when nothing is left. Three step lists drive its look: the show-up
+// (whose steps it addresses by index and skips as the result asks), the new-rank celebration, and
+// the flight of the rank pictures.
 //
 //   Shell::LevelCompleteSC::Load(params);   // from the game screen's completion
 
@@ -12,6 +14,7 @@
 #include "core/popups/popups_controller.h"
 #include "engine/core/engine.h"
 #include "shell/core/logic_games_catalogue.h"
+#include "shell/core/ranks_config.h"
 #include "shell/core/scenes_helper.h"
 #include "shell/screens/game_sc.h"
 
@@ -23,7 +26,9 @@ class Text;
 
 namespace Shell {
 
+class MoveObjAC;
 class RankVC;
+class UniversalEffectsAC;
 
 class LevelCompleteSC : public engine::Component {
 public:
@@ -41,6 +46,14 @@ public:
     engine::Ref<engine::Button> _continueBtn;
     engine::Ref<Kestrova::PopupsController> _popupsController;
     engine::Ref<RankVC> _inProgressRankVC;
+    engine::Ref<UniversalEffectsAC> _showUpAC;
+    engine::Ref<UniversalEffectsAC> _newRankReceivingAC;
+    engine::Ref<MoveObjAC> _moveObjAC;
+    // The show-up's steps this screen addresses.
+    int _showRankAnimationIndex = 0;
+    int _calculatingPercentsAnimationIndex = 1;
+    int _showDoubleAscendryBtnAnimationIndex = 2;
+    int _showContinueBtnAnimationIndex = 3;
     SceneParameters _debugSceneParameters;
 
     void Start() override;
@@ -48,6 +61,7 @@ public:
     void OnDisable() override;
 
     void InitializeSceneWithParameters();
+    void SetCurrentRankToRankVCView();
     void SetupShowUpAnimation();
     void OnRankAnimationFinished();
     bool doubleAscendryBtnCanBeUsed() const;
@@ -58,6 +72,10 @@ public:
     void LoadLevelWithInterstitial(const LevelDataPtr& levelData);
     void LoadLevel(const LevelDataPtr& levelData);
     void OnAllLevelsComplete();
+    // Clones of the bar's full and empty pictures fly past the safe area's top-left corner.
+    void PlayMoveCurrentRankImgAnimation();
+    // Where those flights end: 20 world units beyond that corner, away from the world origin.
+    engine::Vector3 RankImgFlightTarget() const;
     void OnHardwareBackBtnTapped();
 
     const SceneParameters& sceneParameters() const { return _sceneParameters; }
@@ -68,9 +86,12 @@ private:
     engine::Routine StartSequence();
     void SetBlockTouches(bool on);
     void SetButtonShown(engine::Button* button, bool shown);
-    // Sets the bar up for the rank at `rankIndex` from `from` to `to` percent; `done` follows
-    // the fill (the bar stays full without animation when `animate` is false).
-    void SetupRankBar(int rankIndex, int from, int to, bool animate, std::function<void()> done);
+    // The bar for `rank`, from `from` to `to` percent; `done` follows the fill.
+    void SetupRankBar(const RanksConfig::Rank& rank, int from, int to, std::function<void()> done);
+    // Plays the celebration; when it ends, the show-up plays again without `skips` (and without
+    // the double reward's step when that cannot be used).
+    void CelebrateThenShowRest(std::vector<int> skips);
+    void ReplayShowUp(std::vector<int> skips);
 
     static inline std::optional<SceneParameters> s_sceneParameters;
     SceneParameters _sceneParameters;
@@ -78,9 +99,6 @@ private:
     bool _continuing = false;
     bool _doubled = false;
     bool _hasNextRank = false;
-    int _barRankIndex = 0;
-    int _barFrom = 0;
-    int _barTo = 0;
     int _celebrations = 0;
 };
 

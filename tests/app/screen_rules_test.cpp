@@ -13,7 +13,10 @@
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/settings_manager.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/base_ac.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
+#include "shell/ui/move_obj_ac.h"
+#include "shell/ui/rank_vc.h"
 #include "shell/ui/pause_popup_vc.h"
 #include "shell/core/localization_manager.h"
 
@@ -275,6 +278,67 @@ TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebrat
     EXPECT_EQ(Find("DoubleButton"), nullptr);
     ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 180));
     EXPECT_EQ(screen->celebrations(), 1);
+}
+
+TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafeAreasTopLeftCorner) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameDataManager::Instance()->IncreaseRankScore(2);  // the second rank opens at 3
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    Solve(game);
+    ASSERT_TRUE(host.StepUntil([] { return ActiveScene() == "LevelCompleteScene"; }, 300));
+    Shell::LevelCompleteSC* screen = nullptr;
+    // Continue is hidden once the screen has read its result.
+    ASSERT_TRUE(host.StepUntil([&] { return (screen = FindComponent<Shell::LevelCompleteSC>()) && !Find("ContinueButton"); }, 60));
+    engine::Ref<Shell::LevelCompleteSC> screenRef(screen);
+    Shell::UniversalEffectsAC* celebration = screen->_newRankReceivingAC.get();
+    ASSERT_TRUE(celebration);
+
+    // Where the Part's corner rule sends them, worked out from the safe area itself.
+    engine::Vector3 corners[4];
+    screen->_safeAreaPanel->GetWorldCorners(corners);
+    const engine::Vector3 target = corners[1] + corners[1].Normalized() * 20;
+    const engine::Vector3 barPicture = screen->_inProgressRankVC->GetFullImgRt()->position();
+
+    // Frame by frame: the celebration comes after the fill and with Continue still hidden; the
+    // two clones start at the bar's pictures and end at the target.
+    engine::Transform* flights = screen->_moveObjAC->transform();
+    bool celebrated = false, continueHiddenThen = false;
+    std::vector<engine::Vector3> first, last;
+    for (int frame = 0; frame < 2000 && screenRef && !Find("ContinueButton"); ++frame) {
+        // Short frames while the clones fly, so the last one seen is close to where they land.
+        if (flights->childCount() > 0)
+            host.engine().Step(0.002f);
+        else
+            host.Step();
+        if (celebration->IsPlaying() && !celebrated) {
+            celebrated = true;
+            continueHiddenThen = Find("ContinueButton") == nullptr && Find("DoubleButton") == nullptr;
+            EXPECT_EQ(screen->_inProgressRankVC->_nameLabel->text(), "100%") << "the fill has ended";
+        }
+        if (flights->childCount() == 2) {
+            if (first.empty())
+                for (int i = 0; i < 2; ++i) first.push_back(flights->GetChild(i)->position());
+            last.clear();
+            for (int i = 0; i < 2; ++i) last.push_back(flights->GetChild(i)->position());
+        }
+    }
+    ASSERT_TRUE(celebrated) << "no new-rank list";
+    EXPECT_TRUE(continueHiddenThen);
+    ASSERT_EQ(first.size(), 2u) << "no flights";
+    EXPECT_NEAR(first[0].x, barPicture.x, 1);
+    EXPECT_NEAR(first[0].y, barPicture.y, 1);
+    for (const auto& end : last) {
+        EXPECT_NEAR(end.x, target.x, 6);
+        EXPECT_NEAR(end.y, target.y, 6);
+    }
+    host.Step(2);
+    EXPECT_EQ(flights->childCount(), 0) << "the clones go at the end of their flight";
+    // The second pass brings Double (its advert is ready) and Continue, and the screen takes taps.
+    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") && Find("DoubleButton") && Ready("LevelCompleteScene"); }, 120));
+    EXPECT_EQ(screen->celebrations(), 1);
+    EXPECT_TRUE(host.LogContains("LevelCompleteSC : Show NewRankReceivingAC"));
 }
 
 TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {

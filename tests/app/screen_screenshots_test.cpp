@@ -9,6 +9,7 @@
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
 #include "engine/sdl/window.h"
+#include "shell/ui/base_ac.h"
 
 namespace {
 
@@ -84,8 +85,20 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
         game = FindComponent<Shell::GameSC>();
         return game && game->gameLoaded() && Ready("GameScene");
     }));
-    host->StepSeconds(0.5f);
-    Shot("game_memory");
+    host->StepSeconds(1.6f);
+    Shot("game_memory");  // with the like button's bubble, up from the second level on
+
+    // The next point opens the second rank: the celebration over the level-complete screen.
+    Shell::GameDataManager::Instance()->IncreaseRankScore(1);
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(host->StepUntil([] { return ActiveScene() == "LevelCompleteScene"; }, 600));
+    Shell::LevelCompleteSC* screen = nullptr;
+    ASSERT_TRUE(host->StepUntil([&] {
+        screen = FindComponent<Shell::LevelCompleteSC>();
+        return screen && screen->_newRankReceivingAC && screen->_newRankReceivingAC->IsPlaying();
+    }, 600));
+    host->StepSeconds(0.4f);
+    Shot("level_complete_new_rank");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ScreenShots, ::testing::Values("phone", "tablet", "notch"),

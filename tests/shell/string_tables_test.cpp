@@ -50,7 +50,7 @@ std::set<std::string> UsedKeys() {
     nlohmann::json words = ReadAsset("Configs/LogicGamesTextFormatterConfig.json");
     for (const auto& [op, word] : words["_operationRuWordEndingMakerDictionary"].items())
         keys.insert(word["localizationKey"].get<std::string>());
-    for (const char* key : {"kLikeBubble", "kThanksForLike", "kSmarterThanPlayers", "kTurns"}) keys.insert(key);
+    for (const char* key : {"kLikeBubble", "kThanksForLike", "kSmarterThanPlayers", "kTurns", "kNewRank"}) keys.insert(key);
     return keys;
 }
 
