@@ -76,6 +76,12 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     }));
     host->StepSeconds(0.5f);
     Shot("game_puzzle");
+    ASSERT_TRUE(host->StepUntil([&] { return game->preLoadedRuleImg() != nullptr; }, 30));
+    ASSERT_TRUE(TapNamed(*host, "QuestionButton"));
+    host->StepSeconds(0.6f);
+    Shot("game_puzzle_rules");
+    ASSERT_TRUE(TapNamed(*host, "OkButton"));
+    host->StepSeconds(0.6f);
     game->WinLevelBtnTapped();
     ASSERT_TRUE(host->StepUntil([] { return Ready("LevelCompleteScene"); }, 600));
     host->StepSeconds(1.5f);
