@@ -1,5 +1,7 @@
 #include "shell/core/startup_manager.h"
 
+#include <chrono>
+
 #include "core/cloud/firebase_manager.h"
 #include "core/consent/age_popup_vc.h"
 #include "core/persistence/save_service.h"
@@ -134,9 +136,13 @@ engine::Routine FirebaseManagerInitializer::Initialize() {
     Log::Info("FirebaseManagerInitializer : TryInitializeFirebaseManager");
     if (CommonConfig().EnableFirebaseInitialization()) {
         auto task = FirebaseManager::Instance().InitializeAsync();
-        float begin = engine::Time::unscaledTime();
-        float timeOut = _timeOut;
-        while (!task.IsCompleted() && engine::Time::unscaledTime() - begin <= timeOut) co_await engine::NextFrame{};
+        // The SDK answers from its own thread, in real time: the guard against one that never
+        // answers counts real seconds, so frames stepped faster than real time (a headless run)
+        // do not give up on an answer still on its way.
+        const auto begin = std::chrono::steady_clock::now();
+        const float timeOut = _timeOut;
+        auto waited = [begin] { return std::chrono::duration<float>(std::chrono::steady_clock::now() - begin).count(); };
+        while (!task.IsCompleted() && waited() <= timeOut) co_await engine::NextFrame{};
         if (!task.IsCompleted())
             Log::Warning(Format("FirebaseManagerInitializer : no answer within {0} s; going on", timeOut));
     }

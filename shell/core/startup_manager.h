@@ -146,7 +146,7 @@ public:
     std::vector<engine::Template> _consentDependentTemplates;
     int maxSimultaneousTweens = 200;
     float _firebaseRemoteConfigActivationTimeOut = 3;
-    // Limit of the cloud SDK step.
+    // Real seconds the cloud SDK step waits for an SDK that never answers.
     float _firebaseInitializationTimeOut = 10;
     ScenesHelper::SceneType _sceneToOpen = ScenesHelper::SceneType::None;
     // The ads step's provider; null starts the one the app config describes.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ads/background_worker.h"
 #include "core/cloud/firebase_manager.h"
 #include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
@@ -34,6 +38,22 @@ public:
     Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> CheckAndFixDependenciesAsync() override {
         return {};
     }
+};
+
+// A cloud SDK whose dependency check answers from its own thread after `delay` real seconds.
+class SlowCloudSdk : public cloud_test::FakeCloudSdk {
+public:
+    explicit SlowCloudSdk(double delay) : _delay(delay) {}
+    Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> CheckAndFixDependenciesAsync() override {
+        Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> task;
+        _worker.Post([task]() mutable { task.TrySetResult(Rezuvoro::Managers::ZubFirebase::DependencyStatus::Available); },
+                     _delay);
+        return task;
+    }
+
+private:
+    double _delay;
+    Kestrova::BackgroundWorker _worker;
 };
 
 class StartupTest : public ::testing::Test {
@@ -173,12 +193,40 @@ TEST_F(StartupTest, CloudAndRemoteConfigurationStepsEndWithoutAnAnswer) {
         shell_test::StoreConsentAnswers();
         auto cloud = c.silentDependencies ? std::make_shared<SilentCloudSdk>() : std::make_shared<cloud_test::FakeCloudSdk>();
         cloud->answers = c.remoteAnswers;
+        options.cloudTimeOut = 0.3f;
         Boot(cloud);
-        ASSERT_TRUE(RunToEnd(60 * 30));
+        host->LoadScene("SplashScene");
+        // The cloud step's guard counts real seconds: frames are paced so that it can run out.
+        bool ended = false;
+        for (int frame = 0; frame < 60 * 30 && !ended; ++frame) {
+            host->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ended = StartupManager::Instance() && StartupManager::Instance()->IsInitialized();
+        }
+        ASSERT_TRUE(ended);
         EXPECT_EQ(events, AllSteps());
         EXPECT_TRUE(host->LogContains(c.waitLine));
         EXPECT_EQ(std::count(sdk->analytics.begin(), sdk->analytics.end(), "event fb_remote_config_loaded"), 0);
     }
+}
+
+TEST_F(StartupTest, TheCloudStepWaitsForALateAnswerHoweverFastFramesAreStepped) {
+    host.reset();
+    host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
+    shell_test::StoreConsentAnswers();
+    Boot(std::make_shared<SlowCloudSdk>(1.5));
+    host->LoadScene("SplashScene");
+    // As a headless run does: frames as fast as they go, game time far ahead of real time.
+    const auto begin = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() - begin < std::chrono::seconds(8)) {
+        host->Step();
+        ended = StartupManager::Instance() && StartupManager::Instance()->IsInitialized();
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_GT(engine::Time::unscaledTime(), 10.0f) << "frames too slow to run ahead of the answer";
+    EXPECT_FALSE(host->LogContains("FirebaseManagerInitializer : no answer within"));
+    EXPECT_TRUE(FirebaseManager::Instance().firebaseIsReady());
 }
 
 TEST_F(StartupTest, LateStepSubscriberHearsNothingButTheEndReachesLateSubscribers) {

@@ -28,6 +28,8 @@ struct StartupSceneOptions {
     bool enableCloud = true;
     bool enableRemoteConfig = true;
     float remoteConfigTimeOut = 3;
+    // Real seconds.
+    float cloudTimeOut = 10;
     Shell::ScenesHelper::SceneType sceneToOpen = Shell::ScenesHelper::SceneType::None;
     std::string localizationFolder = "Res/locData";
     // Debug switches of the settings manager (DebugConfig's JSON form).
@@ -146,6 +148,7 @@ inline void RegisterStartupScene(const StartupSceneOptions& options = {}) {
                                       Template{"Managers/Settings"}, Template{"Managers/GameData"}};
         startup->_consentDependentTemplates = {Template{}, Template{"Managers/Consent"}};
         startup->_firebaseRemoteConfigActivationTimeOut = options.remoteConfigTimeOut;
+        startup->_firebaseInitializationTimeOut = options.cloudTimeOut;
         startup->_sceneToOpen = options.sceneToOpen;
         startup->_adsProvider = std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>();
     });
