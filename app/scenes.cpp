@@ -13,6 +13,7 @@
 #include "app/settings_screen.h"
 #include "app/tutorial_parts.h"
 #include "app/shell_screens.h"
+#include "app/quendle_equations_scene.h"
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_sticks_equation_scene.h"
 #include "app/quendle_sticks_scene.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterSticksFiguresScene();
     RegisterSticksEquationScene();
     RegisterUntangleScene();
+    RegisterEquationsScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

@@ -75,6 +75,11 @@ std::vector<EquationsItem*> EquationsGameController::Tiles() const {
     return _tileSpawner ? _tileSpawner->Tiles() : std::vector<EquationsItem*>{};
 }
 
+std::vector<EquationsItemPlace*> EquationsGameController::DigitPlaces() const {
+    EquationsPlaceInteractiveSpawner* grid = _interactiveSpawner.get();
+    return grid ? grid->DigitPlaces() : std::vector<EquationsItemPlace*>{};
+}
+
 void EquationsGameController::Start() {
     EquationsPlacePanelSpawner* panel = _placeSpawnerW.get();
     EquationsPlaceInteractiveSpawner* grid = _interactiveSpawner.get();

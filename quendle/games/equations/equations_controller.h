@@ -51,6 +51,8 @@ public:
     // State, for tests.
     const EquationsLevelJSON& level() const;
     std::vector<EquationsItem*> Tiles() const;
+    // The grid's digit places, row by row.
+    std::vector<EquationsItemPlace*> DigitPlaces() const;
     const std::vector<std::shared_ptr<Equation>>& equations() const { return _equations; }
     int TopLeftNumber() const;
     bool generatedLevel() const { return _randomLoader && _randomLoader->generatedLevel(); }
