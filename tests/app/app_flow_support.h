@@ -22,6 +22,7 @@
 #include "pollund/memory/memory_scene.h"
 #include "pollund/pipes/pipes_scene.h"
 #include "pollund/puzzle/puzzle_scene.h"
+#include "quendle/games/equations/equations_solver.h"
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
 #include "quendle/games/untangle/untangle_game_controller.h"
@@ -31,6 +32,7 @@
 #include "shell/screens/main_menu_sc.h"
 #include "shell/ui/first_level_tutorial.h"
 #include "shell/ui/logic_game_tutorial.h"
+#include "tests/quendle/equations/equations_play_support.h"
 
 namespace app_flow {
 
@@ -261,6 +263,15 @@ protected:
         engine::testing::Release(host);
     }
 
+    // The equations solver's values, each tile dragged into its place.
+    void SolveEquations(Shell::GameSC*) {
+        GameScripts::Equations::EquationsGameController* c = equations_test::EquationsController();
+        ASSERT_TRUE(c);
+        auto values = GameScripts::Equations::SolveEquationsLevel(c->level());
+        ASSERT_TRUE(values);
+        equations_test::PlaySolution(host, c, *values);
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -271,6 +282,7 @@ protected:
             case LogicGameType::Ropes: SolveRopes(game); break;
             case LogicGameType::SticksFigures: SolveSticks(game); break;
             case LogicGameType::Untangle: SolveUntangle(game); break;
+            case LogicGameType::Equations: SolveEquations(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);
