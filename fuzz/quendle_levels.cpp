@@ -1,8 +1,9 @@
 // A level record of a puzzle kind that reads one level folder at a time: the first byte picks the
 // kind, the rest is the text of its "levelJSON". The text replaces level 1 of the kind in a copy
-// of the assets (every other file is a link to the real one), and the kind's scene is loaded at
-// that level the way the shell loads it, then played for a few frames.
+// of the assets, and the kind's scene is loaded at that level the way the shell loads it, then
+// played for a few frames. FUZZ_ECHO=1 prints the log.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/scenes.h"
 #include "contract/testing/shell_stand_in.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "fuzz/fuzz_support.h"
@@ -36,35 +38,17 @@ std::string SceneName(int kind) {
     return kind < kRoutedKinds ? "Game" + FolderName(kind) : std::string("GameSticks");
 }
 
-fs::path g_assets;  // the copy: links to the real assets but for each kind's level 1
+fs::path g_assets;  // a copy of the assets, whose level 1 of each kind the input replaces
 std::vector<bool> g_playable;
-
-// Links every entry of `from` into `to`, but for the entries named in `skip`.
-void LinkEntries(const fs::path& from, const fs::path& to, const std::vector<std::string>& skip) {
-    fs::create_directories(to);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        const std::string name = entry.path().filename().string();
-        bool skipped = false;
-        for (const std::string& s : skip) skipped = skipped || s == name;
-        if (!skipped) fs::create_symlink(entry.path(), to / name);
-    }
-}
 
 void MakeAssetsCopy() {
     const fs::path real = engine::Application::AssetsPath();
     g_assets = fuzz::Host().dataDir() / "assets";
     fs::remove_all(g_assets);
-    std::vector<std::string> kinds;
-    for (int kind = 0; kind < kKindCount; ++kind) kinds.push_back(FolderName(kind));
-    LinkEntries(real, g_assets, {"Levels"});
-    LinkEntries(real / "Levels", g_assets / "Levels", kinds);
+    fs::copy(real, g_assets, fs::copy_options::recursive);
     for (int kind = 0; kind < kKindCount; ++kind) {
-        const fs::path levels = real / "Levels" / FolderName(kind);
-        const bool playable = fs::is_directory(levels / "1") && engine::SceneManager::IsRegistered(SceneName(kind));
-        g_playable.push_back(playable);
-        if (!fs::is_directory(levels)) continue;
-        LinkEntries(levels, g_assets / "Levels" / FolderName(kind), {"1"});
-        if (fs::is_directory(levels / "1")) LinkEntries(levels / "1", g_assets / "Levels" / FolderName(kind) / "1", {"levelJSON.json"});
+        g_playable.push_back(fs::is_directory(g_assets / "Levels" / FolderName(kind) / "1") &&
+                             engine::SceneManager::IsRegistered(SceneName(kind)));
     }
     engine::Application::SetAssetsPath(g_assets);
 }
@@ -93,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::SceneManager::Register("FuzzEmpty", [](engine::Scene&) {});
     app::RegisterAll();
     MakeAssetsCopy();
+    if (getenv("FUZZ_ECHO")) engine::Log::SetEcho(true);
     return 0;
 }
 
