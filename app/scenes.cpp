@@ -15,6 +15,7 @@
 #include "app/shell_screens.h"
 #include "app/quendle_equations_scene.h"
 #include "app/quendle_scene_parts.h"
+#include "app/quendle_sort_scene.h"
 #include "app/quendle_sticks_equation_scene.h"
 #include "app/quendle_sticks_scene.h"
 #include "app/quendle_untangle_scene.h"
@@ -41,6 +42,7 @@ void RegisterAll() {
     RegisterSticksEquationScene();
     RegisterUntangleScene();
     RegisterEquationsScene();
+    RegisterSortScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

@@ -162,20 +162,21 @@ void AbstractGameController::Start() {
     if (_debugConfig.ShowPanelsBoundsOnlyInEditor())
         if (UtilityScripts::Canvas* canvas = _canvas.get()) canvas->ShowPanelsBoundsOnlyInEditor();
 
-    engine::Ref<AbstractGameController> self(this);
-    for (const auto& ref : _itemsOnPanel) {
-        IItem* piece = ref.get();
-        if (!piece) continue;
-        engine::Ref<engine::GameObject> pieceObject(piece->GetGameObject());
-        piece->SubscribeOnPicked([self, pieceObject] {
-            if (self) self->RaiseItemEvent(self->_itemDidPicked, pieceObject.get());
-        });
-        piece->SubscribeOnDropped([self, pieceObject] {
-            if (self) self->RaiseItemEvent(self->_itemDidDropped, pieceObject.get());
-        });
-    }
+    for (const auto& ref : _itemsOnPanel) WireItemToShell(ref.get());
     if (Kestrova::LoadingFinishCallback callback = std::exchange(_sceneParameters.loadFinishCallback, nullptr))
         callback(Kestrova::LogicGameAdapterRef(this));
+}
+
+void AbstractGameController::WireItemToShell(IItem* piece) {
+    if (!piece) return;
+    engine::Ref<AbstractGameController> self(this);
+    engine::Ref<engine::GameObject> pieceObject(piece->GetGameObject());
+    piece->SubscribeOnPicked([self, pieceObject] {
+        if (self) self->RaiseItemEvent(self->_itemDidPicked, pieceObject.get());
+    });
+    piece->SubscribeOnDropped([self, pieceObject] {
+        if (self) self->RaiseItemEvent(self->_itemDidDropped, pieceObject.get());
+    });
 }
 
 void AbstractGameController::Update() {

@@ -152,6 +152,10 @@ public:
     UtilityScripts::DebugTools::DebugConfig _debugConfig;
 
 protected:
+    // The shell hears the piece's picks and drops; the common start does this for _itemsOnPanel,
+    // a kind calls it for pieces it makes later.
+    void WireItemToShell(IItem* piece);
+
     // ---- set by the kind before the common start ----
     std::vector<engine::Ref<engine::GameObject>> _levelCompleteObjsToDisable;
     std::vector<engine::InterfaceRef<IItem>> _itemsOnPanel;

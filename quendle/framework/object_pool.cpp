@@ -6,7 +6,8 @@
 
 namespace GameScripts {
 
-ObjectPooler::ObjectPooler(engine::Template prefab, int amount) : _prefab(std::move(prefab)), _curAmount(std::max(amount, 1)) {
+ObjectPooler::ObjectPooler(engine::Template prefab, int amount, engine::GameObject* parent)
+    : _prefab(std::move(prefab)), _parent(parent), _curAmount(std::max(amount, 1)) {
     SpawnObjs();
 }
 
@@ -16,7 +17,8 @@ void ObjectPooler::SpawnObjs() {
         return;
     }
     for (int i = 0; i < _curAmount; ++i) {
-        engine::GameObject* go = engine::Instantiate(_prefab);
+        engine::GameObject* parent = _parent.get();
+        engine::GameObject* go = engine::Instantiate(_prefab, parent ? parent->transform() : nullptr);
         go->SetActive(false);
         _objs.emplace_back(go);
         ++_created;
@@ -47,7 +49,8 @@ void ObjectPooler::DisableAll() {
         if (engine::GameObject* go = waiting.get()) go->SetActive(false);
 }
 
-void ParticleController::Start() { _pooler = std::make_unique<ObjectPooler>(_particlePrefab, 5); }
+// The copies live under the controller, so they go away with its scene.
+void ParticleController::Start() { _pooler = std::make_unique<ObjectPooler>(_particlePrefab, 5, gameObject()); }
 
 void ParticleController::PlayParticleEffect(engine::Color color, engine::Vector3 position, engine::Vector3 scale) {
     if (!_pooler) {

@@ -19,8 +19,9 @@ namespace GameScripts {
 
 class ObjectPooler {
 public:
-    // Makes `amount` inactive copies (at least one per batch).
-    ObjectPooler(engine::Template prefab, int amount);
+    // Makes `amount` inactive copies (at least one per batch), under `parent` when given (so they
+    // live and die with its scene) or as roots of the active scene.
+    ObjectPooler(engine::Template prefab, int amount, engine::GameObject* parent = nullptr);
 
     void SpawnObjs();
     // The longest-waiting copy, activated; its T (null when it has none). Refills first when the
@@ -47,6 +48,7 @@ private:
 
     std::deque<engine::Ref<engine::GameObject>> _objs;
     engine::Template _prefab;
+    engine::Ref<engine::GameObject> _parent;
     int _curAmount = 1;
     int _created = 0;
 };

@@ -26,6 +26,8 @@
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
 #include "quendle/games/untangle/untangle_game_controller.h"
+#include "quendle/games/sort/sort_controller.h"
+#include "quendle/games/sort/sort_rules.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
@@ -272,6 +274,33 @@ protected:
         equations_test::PlaySolution(host, c, *values);
     }
 
+    // The breadth-first solver's moves, each tapped as two tubes.
+    void SolveSort(Shell::GameSC*) {
+        using namespace GameScripts::Sort;
+        engine::GameObject* go = Find("SortGame");
+        ASSERT_TRUE(go);
+        engine::Ref<SortPlaceContainerManager> m(go->GetComponent<SortGameController>()->_containerManager.get());
+        ASSERT_TRUE(m);
+        Tubes board;
+        for (SortPlaceContainer* tube : m->PlaceContainers()) {
+            auto& ids = board.emplace_back();
+            for (SortItem* ball : tube->Balls()) ids.push_back(ball->Representation);
+        }
+        auto moves = GameScripts::Sort::SolveSort(board, m->Lvl.maxPlaces);
+        ASSERT_TRUE(moves);
+        for (const SortMove& move : *moves) {
+            ASSERT_TRUE(m);
+            const int balls = MovableBalls(board, m->Lvl.maxPlaces, move);
+            ApplyMove(board, m->Lvl.maxPlaces, move);
+            for (int tube : {move.from, move.to}) {
+                const engine::Vector3 at = m->PlaceContainers()[static_cast<size_t>(tube)]->transform()->position();
+                engine::testing::Tap(host, ScreenOf({at.x, at.y}));
+                host.StepSeconds(0.15f);
+            }
+            host.StepSeconds(0.45f * static_cast<float>(balls) + 0.2f);
+        }
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -283,6 +312,7 @@ protected:
             case LogicGameType::SticksFigures: SolveSticks(game); break;
             case LogicGameType::Untangle: SolveUntangle(game); break;
             case LogicGameType::Equations: SolveEquations(game); break;
+            case LogicGameType::Sort: SolveSort(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

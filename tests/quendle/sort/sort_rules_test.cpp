@@ -1,0 +1,177 @@
+// The ball-sort rules on plain numbers: which moves carry how many balls, the win, the solver,
+// the level record's decoding and its errors, the colours and the generator.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/testing/test_host.h"
+#include "quendle/games/sort/sort_level.h"
+#include "quendle/games/sort/sort_rules.h"
+
+namespace {
+
+using namespace GameScripts::Sort;
+
+struct MoveCase {
+    const char* name;
+    Tubes tubes;
+    int capacity;
+    SortMove move;
+    int carried;
+    Tubes after;
+};
+
+TEST(SortRulesTest, AMoveCarriesTheTopRunAsFarAsTheTargetHasRoom) {
+    const MoveCase cases[] = {
+        {"onto an empty tube", {{1, 2}, {}}, 3, {0, 1}, 1, {{1}, {2}}},
+        {"onto the same colour", {{1, 2}, {3, 2}}, 3, {0, 1}, 1, {{1}, {3, 2, 2}}},
+        {"onto another colour", {{1, 2}, {3, 1}}, 3, {0, 1}, 0, {{1, 2}, {3, 1}}},
+        {"a run of three together", {{1, 2, 2, 2}, {}}, 4, {0, 1}, 3, {{1}, {2, 2, 2}}},
+        {"a run cut by the room left", {{1, 2, 2, 2}, {3, 2}}, 4, {0, 1}, 2, {{1, 2}, {3, 2, 2, 2}}},
+        {"onto a full tube of its colour", {{1, 2}, {2, 2, 2}}, 3, {0, 1}, 0, {{1, 2}, {2, 2, 2}}},
+        {"from an empty tube", {{}, {1}}, 3, {0, 1}, 0, {{}, {1}}},
+        {"onto itself", {{1, 1}, {}}, 3, {0, 0}, 0, {{1, 1}, {}}},
+        {"to a tube that does not exist", {{1}, {}}, 3, {0, 5}, 0, {{1}, {}}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MovableBalls(c.tubes, c.capacity, c.move), c.carried);
+        Tubes tubes = c.tubes;
+        EXPECT_EQ(ApplyMove(tubes, c.capacity, c.move), c.carried > 0);
+        EXPECT_EQ(tubes, c.after);
+    }
+}
+
+TEST(SortRulesTest, TheLevelIsWonWhenNoTubeMixesAndNoColourIsSplit) {
+    const std::pair<Tubes, bool> cases[] = {
+        {{{1, 1, 1}, {2, 2, 2}, {}}, true},
+        {{{1, 1}, {2, 2, 2}, {}}, true},  // a tube need not be full
+        {{{1, 1}, {1}, {2, 2, 2}}, false},
+        {{{1, 1, 1}, {2, 2}, {2}}, false},
+        {{{1, 2}, {1, 2}, {}}, false},
+    };
+    for (const auto& [tubes, won] : cases) EXPECT_EQ(IsSolved(tubes), won);
+}
+
+TEST(SortRulesTest, TheSolverFindsTheFewestMovesAndGivesUpOnADeadLevel) {
+    const Tubes level{{1, 2, 1}, {2, 1, 2}, {}};
+    auto moves = SolveSort(level, 3);
+    ASSERT_TRUE(moves);
+    Tubes tubes = level;
+    for (const SortMove& m : *moves) ASSERT_TRUE(ApplyMove(tubes, 3, m));
+    EXPECT_TRUE(IsSolved(tubes));
+    // every shorter sequence fails: a breadth-first check by brute force over two moves
+    for (int a = 0; a < 9 && moves->size() > 2; ++a)
+        for (int b = 0; b < 9; ++b) {
+            Tubes t = level;
+            if (ApplyMove(t, 3, {a / 3, a % 3}) && ApplyMove(t, 3, {b / 3, b % 3})) {
+                EXPECT_FALSE(IsSolved(t));
+            }
+        }
+    EXPECT_FALSE(SolveSort({{1, 2}, {2, 1}}, 2)) << "full tubes and no room: nothing moves";
+    EXPECT_EQ(SolveSort({{5, 5}, {}}, 2)->size(), 0u);
+    // ids far apart and above one byte are still told apart
+    EXPECT_TRUE(SolveSort({{300, 7}, {7, 300}, {}}, 2));
+}
+
+TEST(SortRulesTest, BallColoursAreTwelveDistinctOnesAndBlackForTheRest) {
+    EXPECT_EQ(BallColor(8), (engine::Color{1, 199 / 255.0f, 0, 1}));
+    EXPECT_EQ(BallColor(1), (engine::Color{96 / 255.0f, 161 / 255.0f, 221 / 255.0f, 1}));
+    for (int id : {0, -1, kBallColorCount + 1}) {
+        EXPECT_EQ(BallColor(id), (engine::Color{0, 0, 0, 1})) << id;
+        EXPECT_STREQ(BallMarkPicture(id), "") << id;
+    }
+    std::set<std::string> marks;
+    for (int a = 1; a <= kBallColorCount; ++a) {
+        marks.insert(BallMarkPicture(a));
+        for (int b = a + 1; b <= kBallColorCount; ++b) {
+            const engine::Color x = BallColor(a), y = BallColor(b);
+            const float d = std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b);
+            EXPECT_GT(d, 0.15f) << a << " and " << b << " draw alike";
+        }
+    }
+    EXPECT_EQ(marks.size(), static_cast<size_t>(kBallColorCount)) << "every colour has a mark of its own";
+}
+
+struct DecodeCase {
+    const char* name;
+    const char* text;
+    bool ok;
+    Tubes tubes;
+};
+
+TEST(SortLevelTest, RecordsDecodeOrAreTurnedDownWithTheReason) {
+    const DecodeCase cases[] = {
+        {"empty tubes written both ways", R"({"balls": [[1, 2, 1], [0, 0, 0], []], "maxPlaces": 3})", true,
+         {{1, 2, 1}, {}, {}}},
+        {"a gap closes up", R"({"balls": [[2, 0, 3]], "maxPlaces": 3})", true, {{2, 3}}},
+        {"keys differing only in case", R"({"Balls": [[4]], "MaxPlaces": 1, "LevelType": "Sort"})", true, {{4}}},
+        {"more balls than the capacity", R"({"balls": [[1, 1, 1, 1]], "maxPlaces": 3})", false, {}},
+        {"no capacity", R"({"balls": [[1]], "maxPlaces": 0})", false, {}},
+        {"a negative capacity", R"({"balls": [[1]], "maxPlaces": -2})", false, {}},
+        {"a capacity that is no integer", R"({"balls": [[1]], "maxPlaces": 2.5})", false, {}},
+        {"a ball that is no number", R"({"balls": [[1, "x"]], "maxPlaces": 3})", false, {}},
+        {"no balls", R"({"maxPlaces": 3})", false, {}},
+        {"no JSON", R"({"balls": [[1)", false, {}},
+    };
+    engine::testing::TestHost host;
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto level = GameScripts::DecodeLevelText<SortLevelJSON>(c.text, "Levels/Sort/1/levelJSON", &error);
+        EXPECT_EQ(level.has_value(), c.ok) << error;
+        if (level) {
+            EXPECT_EQ(level->Tubes(), c.tubes);
+        }
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_TRUE(host.LogContains("lists 4 balls for a capacity of 3"));
+}
+
+TEST(SortGeneratorTest, GeneratedLevelsHaveRoomEmptyTubesAndOnlyColoursOfTheirOwn) {
+    engine::testing::TestHost host;
+    for (int difficulty : {1, 2, 6, 9, 10, 40}) {
+        SCOPED_TRACE(difficulty);
+        for (int seed = 1; seed <= 20; ++seed) {
+            engine::Random::InitState(seed);
+            const SortLevelJSON level = SortGenerator().GenerateLevel(difficulty);
+            EXPECT_TRUE(level.Validate().empty()) << level.Validate();
+            const int colours = std::min(difficulty + 3, kBallColorCount);
+            const int capacity = std::min(difficulty + 2, SortGenerator::kMaxGeneratedCapacity);
+            EXPECT_EQ(level.maxPlaces, capacity);
+            ASSERT_EQ(level.balls.size(), static_cast<size_t>(colours + SortGenerator::kEmptyTubes));
+            std::map<int, int> counts;
+            for (size_t t = 0; t < level.balls.size(); ++t) {
+                const auto& tube = level.balls[t];
+                EXPECT_EQ(tube.size(), t < static_cast<size_t>(colours) ? static_cast<size_t>(capacity) : 0u);
+                for (int id : tube) ++counts[id];
+            }
+            EXPECT_EQ(counts.size(), static_cast<size_t>(colours));
+            for (const auto& [id, n] : counts) {
+                EXPECT_TRUE(id >= 1 && id <= kBallColorCount) << id;
+                EXPECT_EQ(n, capacity);
+            }
+            if (difficulty <= 2) {
+                EXPECT_TRUE(SolveSort(level.Tubes(), level.maxPlaces)) << "seed " << seed;
+            }
+        }
+    }
+}
+
+TEST(SortGeneratorTest, TwoStacksReDealtAlternateTheirTopsAndKeepTheirSizes) {
+    engine::testing::TestHost host;
+    auto [a, b] = SortGenerator().ShuffledGlasses({1, 1, 1}, {2, 2, 2});
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_EQ(b.size(), 3u);
+    std::multiset<int> all(a.begin(), a.end());
+    all.insert(b.begin(), b.end());
+    EXPECT_EQ(all, (std::multiset<int>{1, 1, 1, 2, 2, 2}));
+    const auto glasses = SortGenerator().GenerateGlasses(4, 3);
+    EXPECT_EQ(glasses, (Tubes{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}));
+}
+
+}  // namespace
