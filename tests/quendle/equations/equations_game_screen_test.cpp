@@ -1,6 +1,6 @@
 // The equations kind through the real game screen, by touches only: routed by the shell's
 // registry, its scene loaded beside the game screen, digit tiles dragged into the grid, the win
-// reported once; and a generated level the same way.
+// reported once; a generated level the same way; the restart button reloading the level clean.
 
 #include "tests/app/app_flow_support.h"
 
@@ -56,6 +56,36 @@ TEST_F(EquationsGameScreenTest, AGeneratedLevelPlaysThroughTheGameScreenAndIsSto
     PlayFirstLevelToCompletion();
     EXPECT_TRUE(generated);
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("e1"));
+}
+
+TEST_F(EquationsGameScreenTest, TheRestartButtonReloadsTheLevelClean) {
+    StartToMenu(true);
+    Shell::GameSC::Load({Kestrova::LogicGameType::Equations, 0}, false);
+    ASSERT_NE(WaitGame(), nullptr);
+    EquationsGameController* c = EquationsController();
+    ASSERT_NE(c, nullptr);
+    host.StepSeconds(1);
+    auto solution = SolveEquationsLevel(c->level());
+    ASSERT_TRUE(solution);
+    PlayInto(host, c, 0, solution->front());
+    ASSERT_FALSE(c->DigitPlaces().front()->IsEmpty());
+    ASSERT_TRUE(app_flow::TapNamed(host, "RestartButton"));
+    host.Step(2);
+    EXPECT_TRUE(host.LogContains("GameSC : RestartLevelBtnTapped"));
+    ASSERT_NE(WaitGame(), nullptr);
+    c = EquationsController();
+    ASSERT_NE(c, nullptr);
+    host.StepSeconds(1);
+    EXPECT_TRUE(c->DigitPlaces().front()->IsEmpty());
+    for (EquationsItem* tile : c->Tiles()) EXPECT_EQ(tile->CurrentPlace(), tile->DefaultPlace());
+    int scenes = 0;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        scenes += engine::SceneManager::GetSceneAt(i)->name() == "GameEquations";
+    EXPECT_EQ(scenes, 1);
+    PlaySolution(host, c, *solution);
+    engine::Ref<Shell::GameSC> screen(app_flow::FindComponent<Shell::GameSC>());
+    host.StepUntil([&] { return !screen || screen->completed(); }, 240);
+    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
 }
 
 }  // namespace
