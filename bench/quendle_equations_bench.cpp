@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/testing/test_host.h"
 #include "quendle/framework/level_routing.h"
+#include "quendle/framework/screen_metrics.h"
 #include "quendle/games/equations/equations_controller.h"
 
 namespace {
@@ -71,7 +72,8 @@ void BM_EquationsLoadLargestLevelAndBuildGrid(benchmark::State& state) {
         tiles.Build();
         cells = grid->EquationsMatrix().size() * grid->EquationsMatrix()[0].size() + tiles.PanelItems().size();
         state.PauseTiming();
-        for (EquationsItem* tile : tiles.Tiles()) engine::DestroyImmediate(tile->transform()->parent()->gameObject());
+        const auto made = tiles.Tiles();
+        if (!made.empty()) engine::DestroyImmediate(made.front()->transform()->parent()->gameObject());
         engine::DestroyImmediate(root);
         state.ResumeTiming();
     }
