@@ -14,14 +14,6 @@ namespace {
 
 using namespace GameScripts::Equations;
 
-engine::GameObject* Sprite(const char* name, const char* picture, engine::Transform* parent, int order) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(order);
-    return go;
-}
-
 engine::WorldText* Label(engine::Transform* parent, engine::Color colour, int order) {
     engine::GameObject* go = engine::GameObject::Create("Label", parent);
     auto* text = go->AddComponent<engine::WorldText>();
@@ -36,7 +28,7 @@ engine::WorldText* Label(engine::Transform* parent, engine::Color colour, int or
 }
 
 engine::GameObject* BuildTile(engine::Transform* parent) {
-    engine::GameObject* go = Sprite("Tile", "Equations/tile", parent, 5);
+    engine::GameObject* go = quendle::SpriteObject("Tile", "Equations/tile", parent, 5);
     go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
     Label(go->transform(), {0.29f, 0.16f, 0.04f, 1}, 6);
     go->AddComponent<EquationsItem>();
@@ -44,7 +36,7 @@ engine::GameObject* BuildTile(engine::Transform* parent) {
 }
 
 engine::GameObject* BuildResultTile(engine::Transform* parent) {
-    engine::GameObject* go = Sprite("ResultTile", "Equations/result", parent, 3);
+    engine::GameObject* go = quendle::SpriteObject("ResultTile", "Equations/result", parent, 3);
     Label(go->transform(), {0.2f, 0.22f, 0.3f, 1}, 4);
     return go;
 }
@@ -91,24 +83,24 @@ void BuildScene(engine::Scene&) {
 
 void RegisterEquationsScene() {
     engine::Templates::Register(kEquationsDigitPlace,
-                                [](engine::Transform* parent) { return Sprite("DigitPlace", "Equations/place", parent, 1); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("DigitPlace", "Equations/place", parent, 1); });
     engine::Templates::Register(kEquationsEmptyCell,
                                 [](engine::Transform* parent) { return engine::GameObject::Create("Blank", parent); });
     engine::Templates::Register(kEquationsPlus,
-                                [](engine::Transform* parent) { return Sprite("Plus", "Equations/plus", parent, 1); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("Plus", "Equations/plus", parent, 1); });
     engine::Templates::Register(kEquationsMinus,
-                                [](engine::Transform* parent) { return Sprite("Minus", "Equations/minus", parent, 1); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("Minus", "Equations/minus", parent, 1); });
     engine::Templates::Register(kEquationsMultiply, [](engine::Transform* parent) {
-        return Sprite("Multiply", "Equations/multiply", parent, 1);
+        return quendle::SpriteObject("Multiply", "Equations/multiply", parent, 1);
     });
     engine::Templates::Register(kEquationsDivide,
-                                [](engine::Transform* parent) { return Sprite("Divide", "Equations/divide", parent, 1); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("Divide", "Equations/divide", parent, 1); });
     engine::Templates::Register(kEquationsEquals,
-                                [](engine::Transform* parent) { return Sprite("Equals", "Equations/equals", parent, 1); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("Equals", "Equations/equals", parent, 1); });
     engine::Templates::Register(kEquationsResultTile, BuildResultTile);
     engine::Templates::Register(kEquationsTile, BuildTile);
     engine::Templates::Register(kEquationsArrow,
-                                [](engine::Transform* parent) { return Sprite("Arrow", "Equations/arrow", parent, 20); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("Arrow", "Equations/arrow", parent, 20); });
     engine::SceneManager::Register(kEquationsScene, BuildScene);
 }
 

@@ -113,6 +113,14 @@ SceneBase BuildSceneBase(const char* cameraName, Color background) {
     return base;
 }
 
+GameObject* SpriteObject(const char* name, const char* picture, Transform* parent, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(LoadSprite(picture));
+    sr->SetSortingOrder(order);
+    return go;
+}
+
 GameObject* CreateControllerObject(const char* name) {
     GameObject* go = GameObject::Create(name);
     go->SetActive(false);

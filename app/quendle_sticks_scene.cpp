@@ -14,16 +14,8 @@ namespace {
 
 using namespace GameScripts::SticksFigures;
 
-engine::GameObject* Sprite(const char* name, const char* picture, engine::Transform* parent, int order) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(order);
-    return go;
-}
-
 engine::GameObject* BuildPlace(engine::Transform* parent, const char* name, const char* picture) {
-    engine::GameObject* go = Sprite(name, picture, parent, 1);
+    engine::GameObject* go = quendle::SpriteObject(name, picture, parent, 1);
     auto* box = go->AddComponent<engine::BoxCollider2D>();
     if (auto* sr = go->GetComponent<engine::SpriteRenderer>(); sr->sprite()) {
         const engine::Vector2 size = sr->sprite()->worldSize();
@@ -36,7 +28,7 @@ engine::GameObject* BuildPlace(engine::Transform* parent, const char* name, cons
 }
 
 engine::GameObject* BuildStick(engine::Transform* parent) {
-    engine::GameObject* go = Sprite("Stick", "SticksFigures/stick", parent, 5);
+    engine::GameObject* go = quendle::SpriteObject("Stick", "SticksFigures/stick", parent, 5);
     go->AddComponent<engine::BoxCollider2D>()->SetSize({1.0f, 0.3f});
     return go;
 }
@@ -82,7 +74,7 @@ void RegisterSticksFiguresScene() {
     });
     engine::Templates::Register(kSticksItem, BuildStick);
     engine::Templates::Register(kSticksArrow,
-                                [](engine::Transform* parent) { return Sprite("Arrow", "SticksFigures/arrow", parent, 20); });
+                                [](engine::Transform* parent) { return quendle::SpriteObject("Arrow", "SticksFigures/arrow", parent, 20); });
     engine::SceneManager::Register(kSticksFiguresScene, BuildScene);
 }
 

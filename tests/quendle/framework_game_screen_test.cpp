@@ -79,13 +79,7 @@ TEST_F(GameScreenFixture, TheTestKindPlaysThroughTheGameScreenAndRestartsClean) 
     EXPECT_TRUE(host.LogContains("LogicGameTextController : UpdateRemainingTurnsTextView 5"));
 
     // A picture of the screen with one piece placed: the piece shows in its slot.
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / "quendle_test_kind.png").string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = quendle_test::SaveScreenshot(host, "quendle_test_kind.png");
     ASSERT_TRUE(shot);
     const engine::Vector3 slot = c->slots()[0]->transform()->position();
     const engine::Vector2 at = app_flow::ScreenOf(engine::Vector2{slot.x, slot.y});

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/quendle_scene_parts.h"
 #include "engine/assets/resources.h"
 #include "engine/physics/collider2d.h"
 #include "engine/platform/application.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
 #include "quendle/framework/game_scene_controller.h"
 
 namespace quendle_test {
@@ -207,6 +210,16 @@ void TestKindAssets::WriteFile(const std::string& relative, const std::string& t
     std::filesystem::path file = _root / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
+}
+
+engine::TexturePtr SaveScreenshot(engine::testing::TestHost& host, const std::string& file) {
+    engine::RenderSystem::Get().Build();
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string path = (out / file).string();
+    if (!engine::sdl::SaveScreenshotPng(path)) return nullptr;
+    return engine::LoadTextureFile(path);
 }
 
 std::shared_ptr<GameScripts::LevelRotationSO> TestRotation(bool isHaveTurns) {

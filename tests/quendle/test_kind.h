@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture.h"
+#include "engine/testing/test_host.h"
 #include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/abstract_item.h"
 #include "quendle/framework/level_loading.h"
@@ -144,6 +146,10 @@ private:
     std::filesystem::path _root;
     std::filesystem::path _previous;
 };
+
+// Builds the draw list and saves the offscreen frame as `file` in PUZZLE_SCREENSHOT_DIR (else the
+// host's data folder); the saved picture read back, or null when it could not be written.
+engine::TexturePtr SaveScreenshot(engine::testing::TestHost& host, const std::string& file);
 
 // The rotation asset of the game with the Weights entry pointing at the test kind.
 std::shared_ptr<GameScripts::LevelRotationSO> TestRotation(bool isHaveTurns = true);

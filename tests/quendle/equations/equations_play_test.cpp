@@ -5,21 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "app/quendle_equations_scene.h"
 #include "app/scenes.h"
 #include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
 #include "engine/render/texture.h"
-#include "engine/sdl/rasterizer.h"
 #include "engine/platform/prefs.h"
 #include "equations_play_support.h"
 #include "equations_support.h"
 #include "quendle/framework/level_routing.h"
+#include "tests/quendle/test_kind.h"
 #include "quendle/games/equations/equations_rules.h"
 #include "quendle/games/equations/equations_solver.h"
 
@@ -269,13 +266,7 @@ class EquationsScreenshotTest : public EquationsPlayFixture, public ::testing::W
 TEST_P(EquationsScreenshotTest, DrawsTheGridAndThePanelAtPhoneSize) {
     Load(GetParam().level);
     host.Step(30);
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / GetParam().file).string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = quendle_test::SaveScreenshot(host, GetParam().file);
     ASSERT_TRUE(shot);
     // every tile is drawn in its amber, inside the screen
     for (EquationsItem* tile : EquationsController()->Tiles()) {

@@ -19,6 +19,7 @@
 #include "engine/assets/resources.h"
 #include "engine/input/touch_driver.h"
 #include "quendle/framework/level_routing.h"
+#include "tests/quendle/test_kind.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
@@ -225,13 +226,7 @@ class SticksScreenshotTest : public SticksPlayFixture, public ::testing::WithPar
 TEST_P(SticksScreenshotTest, DrawsTheFieldAndItsSticksAtPhoneSize) {
     Load(GetParam().level);
     host.Step(30);
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / GetParam().file).string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = quendle_test::SaveScreenshot(host, GetParam().file);
     ASSERT_TRUE(shot);
     // every start stick is drawn in the wood colour, inside the screen
     for (SticksItem* stick : Controller()->_interactivePlaceSpawner->ItemsOnField()) {

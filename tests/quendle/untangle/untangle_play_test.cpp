@@ -30,6 +30,7 @@ TEST_F(UntangleFixture, Level1IsWonByDraggingOnePointClearOfTheCrossingAndComple
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
+#include "tests/quendle/test_kind.h"
 
 namespace {
 
@@ -47,13 +48,7 @@ class UntangleScreenshotTest : public UntangleFixture, public ::testing::WithPar
 TEST_P(UntangleScreenshotTest, DrawsThePointsAndTheCrossedLinesAtPhoneSize) {
     Load(GetParam().level);
     host.StepSeconds(0.5f);
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / GetParam().file).string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = quendle_test::SaveScreenshot(host, GetParam().file);
     ASSERT_TRUE(shot);
     for (UntangleItem* point : Controller()->items()) {
         const engine::Vector2 p = Screen(point->transform()->position());
