@@ -42,7 +42,7 @@ engine::GameObject* BuildResultTile(engine::Transform* parent) {
 }
 
 void BuildScene(engine::Scene&) {
-    quendle::SceneBase base = quendle::BuildSceneBase("Equations Camera", {0.12f, 0.15f, 0.24f, 1});
+    quendle::SceneBase base = quendle::BuildSceneBase("Equations Camera", {0.95f, 0.93f, 0.89f, 1});
     engine::GameObject* game = quendle::CreateControllerObject("EquationsGame");
     auto* controller = game->AddComponent<EquationsGameController>();
     controller->_itemPrefab = engine::Template{kEquationsTile};
