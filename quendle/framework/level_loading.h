@@ -142,7 +142,7 @@ protected:
 //
 //   class StoneBuilder : public AbstractModelBuilder<StoneData, StoneBuilder> {
 //   public:
-//       StoneBuilder& Weight(int w) { _weight = w; return *_modelBuilderInstance; }
+//       StoneBuilder& Weight(int w) { _weight = w; return Self(); }
 //       std::shared_ptr<StoneData> Build() override;
 //   };
 template <class TData, class TBuilder>
@@ -152,10 +152,10 @@ public:
     virtual std::shared_ptr<TData> Build() = 0;
 
 protected:
-    AbstractModelBuilder() : _modelBuilderInstance(static_cast<TBuilder*>(this)) {
-        static_assert(std::is_base_of_v<AbstractModelBuilder, TBuilder>);
-    }
-    TBuilder* _modelBuilderInstance;
+    AbstractModelBuilder() { static_assert(std::is_base_of_v<AbstractModelBuilder, TBuilder>); }
+    // The builder itself, as the object the setters return. Taken when a setter runs: during the
+    // base's construction the builder is not yet a TBuilder.
+    TBuilder& Self() { return static_cast<TBuilder&>(*this); }
 };
 
 // Base of the piece factories: CreateItems makes the pieces into PanelItems, PlaceItems puts them
