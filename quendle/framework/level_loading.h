@@ -67,6 +67,18 @@ private:
     int _amountOfPlaces = 0;
 };
 
+// The two members every kind's record has, for records that implement ILevelJSON themselves;
+// the record's ReadFrom binds them ("levelType", "amountOfPlaces").
+struct LevelJSONFields : ILevelJSON {
+    const std::string& LevelType() const override { return levelType; }
+    void SetLevelType(std::string type) override { levelType = std::move(type); }
+    int AmountOfPlaces() const override { return amountOfPlaces; }
+    void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
+
+    std::string levelType;
+    int amountOfPlaces = 0;
+};
+
 // A level record the loader can read: an ILevelJSON that reads itself.
 template <class T>
 concept LevelRecord = std::derived_from<T, ILevelJSON> && std::default_initializable<T> &&

@@ -22,17 +22,11 @@ namespace GameScripts::Figures {
 
 class FigureItemGridSpawner;
 
-struct FiguresLevelJSON : ILevelJSON {
-    const std::string& LevelType() const override { return levelType; }
-    void SetLevelType(std::string type) override { levelType = std::move(type); }
-    int AmountOfPlaces() const override { return amountOfPlaces; }
-    void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
+struct FiguresLevelJSON : LevelJSONFields {
     // Shape errors and the faults Validate finds are recorded on the reader, so the loader falls
     // back to the empty level.
     void ReadFrom(LevelJsonReader& reader);
 
-    std::string levelType;
-    int amountOfPlaces = 0;
     IntMatrix Template;
     std::vector<IntMatrix> Parts;
 

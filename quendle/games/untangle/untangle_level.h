@@ -27,17 +27,11 @@ inline constexpr int kPointCell = 1;
 // One line of a level: its ends as read, each [row, column, ...].
 using UntangleConnectionEntry = std::vector<std::vector<int>>;
 
-struct UntangleLevelJSONNew : ILevelJSON {
-    const std::string& LevelType() const override { return levelType; }
-    void SetLevelType(std::string type) override { levelType = std::move(type); }
-    int AmountOfPlaces() const override { return amountOfPlaces; }
-    void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
+struct UntangleLevelJSONNew : LevelJSONFields {
     // "pointMatrix" must be rows of integers of one length; a missing "connectionMatrix" gives a
     // level without lines (logged), one that is not nested arrays of integers a shape error.
     void ReadFrom(LevelJsonReader& reader);
 
-    std::string levelType;
-    int amountOfPlaces = 0;
     IntMatrix pointMatrix;
     std::vector<UntangleConnectionEntry> connectionMatrix;
 
@@ -46,15 +40,9 @@ struct UntangleLevelJSONNew : ILevelJSON {
 };
 
 // The older record: only how many points and lines a level to generate has.
-struct UntangleLevelJSON : ILevelJSON {
-    const std::string& LevelType() const override { return levelType; }
-    void SetLevelType(std::string type) override { levelType = std::move(type); }
-    int AmountOfPlaces() const override { return amountOfPlaces; }
-    void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
+struct UntangleLevelJSON : LevelJSONFields {
     void ReadFrom(LevelJsonReader& reader);
 
-    std::string levelType;
-    int amountOfPlaces = 0;
     int amountOfConnections = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../level_script_support.h"
 #include "engine/testing/test_host.h"
 #include "quendle/games/figures/figures_level.h"
 
@@ -19,12 +20,7 @@ using namespace GameScripts::Figures;
 
 const std::filesystem::path kShipped = std::filesystem::path(PUZZLE_ASSETS_DIR) / "Levels" / "Figures";
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const std::filesystem::path& p) { return quendle_test::ReadTextFile(p); }
 
 int ShippedCount() {
     int n = 0;
@@ -35,17 +31,7 @@ int ShippedCount() {
 TEST(FiguresLevelsFileTest, TheScriptRewritesEveryShippedLevelByteForByte) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     engine::testing::TestHost host;
-    const std::filesystem::path out = host.dataDir() / "figures";
-    const std::string cmd = std::string("python3 \"") + PUZZLE_SOURCE_DIR + "/tools/figures_levels.py\" \"" +
-                            out.string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int folders = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) {
-        ++folders;
-        for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-            EXPECT_EQ(ReadFile(file.path()), ReadFile(kShipped / entry.path().filename() / file.path().filename()))
-                << entry.path().filename().string() << "/" << file.path().filename().string();
-    }
+    const int folders = quendle_test::ExpectLevelScriptRewrites("figures_levels.py", host.dataDir() / "figures", kShipped);
     EXPECT_EQ(folders, ShippedCount());
 }
 

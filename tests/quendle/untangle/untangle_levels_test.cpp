@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "../level_script_support.h"
 #include "untangle_support.h"
 
 namespace {
@@ -14,17 +15,7 @@ using namespace untangle_test;
 TEST(UntangleLevelsFileTest, TheScriptRewritesEveryShippedLevelByteForByte) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     engine::testing::TestHost host;
-    const std::filesystem::path out = host.dataDir() / "untangle";
-    const std::string cmd = std::string("python3 \"") + PUZZLE_SOURCE_DIR + "/tools/untangle_levels.py\" \"" +
-                            out.string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int folders = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) {
-        ++folders;
-        for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-            EXPECT_EQ(ReadFile(file.path()), ReadFile(kShipped / entry.path().filename() / file.path().filename()))
-                << entry.path().filename().string() << "/" << file.path().filename().string();
-    }
+    const int folders = quendle_test::ExpectLevelScriptRewrites("untangle_levels.py", host.dataDir() / "untangle", kShipped);
     EXPECT_EQ(folders, ShippedCount());
 }
 

@@ -15,7 +15,7 @@ using Line = std::pair<int, int>;
 
 class UntangleOlderBuilderTest : public UntangleFixture {
 protected:
-    UntangleItemSpawner* Spawner(int points) {
+    UntangleItemSpawner* Spawner(int points = 0) {
         auto* spawner = engine::GameObject::Create("OlderSpawner")->AddComponent<UntangleItemSpawner>();
         spawner->_cameraCalculator = Controller()->cameraCalculator();
         spawner->_point = engine::Template{kUntanglePoint};
@@ -90,12 +90,7 @@ TEST_F(UntangleOlderBuilderTest, RandomLinesRingThePointsAndNeverJoinAPointToIts
 
 TEST_F(UntangleOlderBuilderTest, ScatteredPointsLandOnFreeSpotsOnScreenAndStayWhenNoneIsFree) {
     Load(1);
-    UntangleItemSpawner* spawner = engine::GameObject::Create("OlderSpawner")->AddComponent<UntangleItemSpawner>();
-    spawner->_cameraCalculator = Controller()->cameraCalculator();
-    spawner->_point = engine::Template{kUntanglePoint};
-    spawner->_conPoint = engine::Template{kUntangleConnectionStart};
-    spawner->_conEnd = engine::Template{kUntangleConnectionEnd};
-    spawner->_checkRadius = 0.6f;
+    UntangleItemSpawner* spawner = Spawner();
     spawner->Initialize(6, 0);
     ASSERT_EQ(spawner->Points.size(), 6u);
     EXPECT_EQ(spawner->Connections.size(), 9u) << "joined by the fixed pattern";

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../level_script_support.h"
 #include "app/scenes.h"
 #include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
@@ -29,12 +30,7 @@ using Cell = std::pair<int, int>;
 
 inline const std::filesystem::path kShipped = std::filesystem::path(PUZZLE_ASSETS_DIR) / "Levels" / "Untangle";
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string ReadFile(const std::filesystem::path& p) { return quendle_test::ReadTextFile(p); }
 
 inline int ShippedCount() {
     int n = 0;
