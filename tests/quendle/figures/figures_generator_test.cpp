@@ -96,3 +96,35 @@ TEST(FiguresRandomLevelLoaderTest, GeneratesForTheLevelNumberAndLaysOutThePanelO
 }
 
 }  // namespace
+
+#include "quendle/games/figures/figures_band_generator.h"
+
+namespace {
+
+using namespace GameScripts::Figures;
+using GameScripts::IntMatrix;
+
+TEST(FiguresBandGeneratorTest, CutsTheNoiseIntoBandsThatCoverTheTemplateOnce) {
+    engine::testing::TestHost host;
+    for (int seed = 0; seed < 20; ++seed) {
+        engine::Random::InitState(seed);
+        FiguresGenerator generator(5, 4);
+        ASSERT_EQ(generator.Template().Rows(), 4);
+        ASSERT_EQ(generator.Template().Columns(), 5);
+        IntMatrix covered(4, 5);
+        for (const IntMatrix& part : generator.Parts())
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 5; ++c) covered.Set(r, c, covered.Get(r, c) + part.Get(r, c));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(covered.Get(r, c), generator.Template().Get(r, c) != 0 ? 1 : 0) << r << ", " << c;
+    }
+}
+
+TEST(FiguresBandGeneratorTest, ALoneDigitIsDroppedButNotADigitNextToItsOwnOrToTheFrameAsNine) {
+    const IntMatrix m{{1, 1, 2, 2}, {3, 4, 2, 9}, {3, 5, 6, 6}};
+    const IntMatrix expected{{1, 1, 2, 2}, {3, 0, 2, 9}, {3, 0, 6, 6}};
+    EXPECT_EQ(FiguresGenerator::RemoveSingles(m).Cells(), expected.Cells());
+}
+
+}  // namespace
