@@ -14,6 +14,7 @@
 #include "app/tutorial_parts.h"
 #include "app/shell_screens.h"
 #include "app/quendle_equations_scene.h"
+#include "app/quendle_maze_scene.h"
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_sort_scene.h"
 #include "app/quendle_sticks_equation_scene.h"
@@ -43,6 +44,7 @@ void RegisterAll() {
     RegisterUntangleScene();
     RegisterEquationsScene();
     RegisterSortScene();
+    RegisterMazeScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

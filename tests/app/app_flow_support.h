@@ -28,6 +28,7 @@
 #include "quendle/games/untangle/untangle_game_controller.h"
 #include "quendle/games/sort/sort_controller.h"
 #include "quendle/games/sort/sort_rules.h"
+#include "tests/quendle/maze/maze_support.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
@@ -313,6 +314,7 @@ protected:
             case LogicGameType::Untangle: SolveUntangle(game); break;
             case LogicGameType::Equations: SolveEquations(game); break;
             case LogicGameType::Sort: SolveSort(game); break;
+            case LogicGameType::Maze: ASSERT_TRUE(maze_test::PlayByTouches(host, 60)); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);
