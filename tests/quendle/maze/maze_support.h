@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/scenes.h"
@@ -55,12 +53,6 @@ public:
         auto* rb = c->Maze()->GetComponent<engine::Rigidbody2D>();
         rb->MoveRotation(rb->rotation() + pilot->NextTurn(BallLocal(c), rb->rotation(), limit));
         ++steps;
-        if (std::getenv("MAZE_TRACE") && steps % 25 == 0) {
-            const GameScripts::Cell at = c->layout()->CellAt(BallLocal(c));
-            std::printf("%d cell %d,%d angle %.1f target %.1f v %.2f\n", steps, at.row, at.column, rb->rotation(),
-                        pilot->TargetAngle(BallLocal(c), rb->rotation()),
-                        c->Ball()->GetComponent<engine::Rigidbody2D>()->velocity().Magnitude());
-        }
     }
     std::unique_ptr<MazePilot> pilot;
     float limit = 1;
