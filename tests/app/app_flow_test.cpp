@@ -41,6 +41,12 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
         engine::Ref<Shell::GameSC> screen(game);
         Solve(game);
         ASSERT_TRUE(!screen || screen->completed()) << "not solved";
+        // The tenth level asks whether the player likes the game; "No" leads on.
+        if (i + 1 == 10) {
+            ASSERT_TRUE(host.StepUntil([] { return Find("NoButton") != nullptr; }, 300)) << "no like question";
+            host.StepSeconds(0.5f);
+            ASSERT_TRUE(TapNamed(host, "NoButton"));
+        }
         ASSERT_TRUE(WaitReady("LevelCompleteScene")) << "at " << ActiveScene();
         EXPECT_EQ(RankScore(), i + 1) << "one point per level";
         EXPECT_EQ(FindComponent<Shell::LevelCompleteSC>()->sceneParameters().totalLevelsComplete, i + 1);
