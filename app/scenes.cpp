@@ -19,6 +19,7 @@
 #include "app/quendle_sort_scene.h"
 #include "app/quendle_sticks_equation_scene.h"
 #include "app/quendle_sticks_scene.h"
+#include "app/quendle_unblock_scene.h"
 #include "app/quendle_untangle_scene.h"
 #include "engine/core/engine.h"
 
@@ -45,6 +46,7 @@ void RegisterAll() {
     RegisterEquationsScene();
     RegisterSortScene();
     RegisterMazeScene();
+    RegisterUnblockScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

@@ -29,6 +29,7 @@
 #include "quendle/games/sort/sort_controller.h"
 #include "quendle/games/sort/sort_rules.h"
 #include "tests/quendle/maze/maze_support.h"
+#include "tests/quendle/unblock/unblock_support.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
@@ -302,6 +303,19 @@ protected:
         }
     }
 
+    // The breadth-first solver's steps, each dragged as one cell of its block.
+    void SolveUnblock(Shell::GameSC*) {
+        using namespace GameScripts::Unblock;
+        UnblockGameController* c = unblock_test::Controller();
+        ASSERT_TRUE(c);
+        std::vector<UnblockMVP::UnblockStep> path;
+        ASSERT_GE(UnblockMVP::SolveUnblock(*c->levelModel()->Matrix, &path), 0);
+        for (const UnblockMVP::UnblockStep& step : path) {
+            ASSERT_TRUE(unblock_test::Controller());
+            unblock_test::DragStep(host, step, step.direction == UnblockMVP::MovementDirection::Right ? 0.8f : 1.0f);
+        }
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -315,6 +329,7 @@ protected:
             case LogicGameType::Equations: SolveEquations(game); break;
             case LogicGameType::Sort: SolveSort(game); break;
             case LogicGameType::Maze: ASSERT_TRUE(maze_test::PlayByTouches(host, 60)); break;
+            case LogicGameType::Unblock: SolveUnblock(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

@@ -22,7 +22,8 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
     const LogicGameType kinds[] = {LogicGameType::Puzzle, LogicGameType::Memory, LogicGameType::Pipes,
                                    LogicGameType::Lasers, LogicGameType::Ropes, LogicGameType::SticksFigures,
                                    LogicGameType::Untangle, LogicGameType::Equations,
-                                   LogicGameType::Sort, LogicGameType::Maze};
+                                   LogicGameType::Sort, LogicGameType::Maze,
+                                   LogicGameType::Unblock};
     const int kindCount = static_cast<int>(std::size(kinds));
     for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);

@@ -1,0 +1,104 @@
+// Unblock through the real game screen, by drags only: routed by the shell's registry, level 1
+// played to one completion, a restart by the screen's button in the middle of a drag followed by
+// the rebuilt level played to its end, and pictures of the first and a hard level.
+
+#include "tests/app/app_flow_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+#include "quendle/framework/level_routing.h"
+#include "unblock_support.h"
+
+namespace {
+
+using namespace unblock_test;
+
+class UnblockGameScreenFixture : public app_flow::AppFlowFixture {
+protected:
+    void SetUp() override {
+        AppFlowFixture::SetUp();
+        GameScripts::LevelTracker::Reset();
+        GameScripts::LevelRotationManager::Reset();
+    }
+    Shell::GameSC* Open(int index) {
+        Shell::GameSC::Load({Kestrova::LogicGameType::Unblock, index}, false);
+        Shell::GameSC* screen = WaitGame();
+        if (screen) host.StepSeconds(1);
+        return screen;
+    }
+};
+
+TEST_F(UnblockGameScreenFixture, TheFirstLevelPlaysByDragsToOneCompletion) {
+    StartAnswered();
+    Shell::GameSC* screen = Open(0);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(Controller(), nullptr);
+    engine::Ref<Shell::GameSC> ref(screen);
+    SolveUnblock(screen);
+    host.StepUntil([&] { return !ref || ref->completed(); }, 240);
+    ASSERT_TRUE(!ref || ref->completed());
+    host.StepSeconds(1);
+    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+}
+
+TEST_F(UnblockGameScreenFixture, ARestartDuringADragReloadsACleanLevelThatPlaysToTheEnd) {
+    StartAnswered();
+    ASSERT_NE(Open(1), nullptr);
+    const IntMatrix start = *Controller()->levelModel()->Matrix;
+    std::vector<UnblockStep> path;
+    ASSERT_GE(GameScripts::Unblock::UnblockMVP::SolveUnblock(start, &path), 1);
+    DragStep(host, path.front(), 1.0f, false);
+    engine::testing::Release(host);
+    host.Step(1);
+    ASSERT_TRUE(app_flow::TapNamed(host, "RestartButton"));
+    host.Step(2);
+    Shell::GameSC* screen = WaitGame();
+    ASSERT_NE(screen, nullptr);
+    host.StepSeconds(1);
+    ASSERT_NE(Controller(), nullptr);
+    EXPECT_EQ(*Controller()->levelModel()->Matrix, start);
+    engine::Ref<Shell::GameSC> ref(screen);
+    SolveUnblock(screen);
+    host.StepUntil([&] { return !ref || ref->completed(); }, 240);
+    ASSERT_TRUE(!ref || ref->completed());
+    host.StepSeconds(1);
+    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+}
+
+struct ShotCase {
+    int index;
+    const char* file;
+    friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class UnblockScreenshotTest : public UnblockGameScreenFixture, public ::testing::WithParamInterface<ShotCase> {};
+
+// PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the pictures.
+TEST_P(UnblockScreenshotTest, DrawsTheBoardAndTheMainBlockInRedAtPhoneSize) {
+    StartAnswered();
+    ASSERT_NE(Open(GetParam().index), nullptr);
+    host.StepSeconds(2);
+    engine::RenderSystem::Get().Build();
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string file = (out / GetParam().file).string();
+    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+    auto shot = engine::LoadTextureFile(file);
+    ASSERT_TRUE(shot);
+    UnblockItemView* main = Field()->ItemSpawner->MainItem.get();
+    ASSERT_NE(main, nullptr);
+    const engine::Vector2 p = engine::testing::WorldToScreen(main->Visual()->position() + engine::Vector3{0, -0.2f, 0});
+    const engine::Color32 c = shot->GetPixel(static_cast<int>(p.x), shot->height - 1 - static_cast<int>(p.y));
+    EXPECT_GT(c.r, c.g + 80) << "the main block is red";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnblockScreenshotTest,
+                         ::testing::Values(ShotCase{0, "quendle_unblock_level1_phone.png"},
+                                           ShotCase{43, "quendle_unblock_hard_phone.png"}));
+
+}  // namespace
