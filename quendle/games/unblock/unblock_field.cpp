@@ -158,6 +158,14 @@ void UnblockItemSpawner::SpawnItems(const IntMatrix& matrix, const std::vector<e
                 engine::Log::Error("UnblockItemSpawner : a block template lacks its view or its item");
                 continue;
             }
+            // The template puts body and picture a cell apart per cell; cells lie a pitch apart.
+            if (scale.x > 0 && scale.y > 0) {
+                for (engine::Transform* part : {view->transform(), view->Visual()}) {
+                    if (!part || part->parent() != block->transform()) continue;
+                    const engine::Vector3 lp = part->localPosition();
+                    part->SetLocalPosition({lp.x * pitch.x / scale.x, lp.y * pitch.y / scale.y, lp.z});
+                }
+            }
             view->Row = view->DefaultRow = r;
             view->Column = view->DefaultColumn = c;
             view->Size = Digits(square->Representation);

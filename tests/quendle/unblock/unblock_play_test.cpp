@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "quendle/framework/screen_metrics.h"
 
 namespace {
 
@@ -102,6 +103,33 @@ TEST_F(UnblockPlayFixture, TheMainBlockMayFillTheExitAndOthersStopAtTheField) {
     EXPECT_NEAR(main->GetRightMoveBound(main), exitAt.x - w / 2, 1e-3f) << "the leading end may fill the exit cell";
     EXPECT_NEAR(other->GetRightMoveBound(other), other->BodyPosition().x, 1e-3f) << "already at the field's edge";
     EXPECT_NEAR(main->GetLeftMoveBound(main), main->BodyPosition().x - w, 1e-3f) << "one free cell, then the wall";
+}
+
+// Cells spaced wider than the blocks are scaled: the exit is found by its cell, not by positions.
+TEST_F(UnblockPlayFixture, TheExitIsFoundByItsCellWhateverTheSpacing) {
+    Load(1);
+    Field()->gameObject()->SetActive(false);  // the level's own board out of the way
+    auto* spawner = engine::GameObject::Create("WideBoard")->AddComponent<UnblockFieldSpawner>();
+    spawner->_cameraCalculator = Controller()->cameraCalculator();
+    spawner->square = Field()->square;
+    auto grid = std::make_shared<GameScripts::GridConfigSO>();
+    grid->xPadding = grid->yPadding = 0.37f;
+    spawner->basePlaceConfig = grid;
+    spawner->_itemsConfigSo = Field()->_itemsConfigSo;
+    IntMatrix board = Controller()->level().matrixModified;
+    spawner->Initialize(board);
+    auto* getter = spawner->gameObject()->AddComponent<UnblockGameFieldParametersGetter>();
+    getter->_fieldSpawner = spawner;
+    UnblockLevelModel model;
+    model.Matrix = &board;
+    const engine::Vector2 pitch = spawner->offset();
+    ASSERT_GT(pitch.x, spawner->Scale().x * 1.2f) << "cells spaced wider than they are";
+    UnblockItemPresenter presenter(getter, spawner->ItemSpawner->ItemViews, spawner->Exit.get(), &model, pitch);
+    UnblockItemView* main = spawner->ItemSpawner->MainItem.get();
+    ASSERT_NE(main, nullptr);
+    const float exitX = spawner->Exit->transform()->position().x;
+    EXPECT_NEAR(presenter.GetRightMoveBoundForBlock(main), exitX - pitch.x / 2, 1e-3f);
+    presenter.Unsubscribe();
 }
 
 // A collider made before the board, covering everything, comes first at every point.
