@@ -1,5 +1,7 @@
 #include "app/quendle_sort_scene.h"
 
+#include <string>
+
 #include "app/quendle_scene_parts.h"
 #include "engine/assets/resources.h"
 #include "engine/render/particle_system.h"
@@ -14,12 +16,8 @@ namespace {
 
 using namespace GameScripts::Sort;
 
-engine::GameObject* Sprite(const char* name, const char* picture, engine::Transform* parent, int order) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(order);
-    return go;
+engine::GameObject* Sprite(const char* name, const std::string& picture, engine::Transform* parent, int order) {
+    return quendle::SpriteObject(name, picture.c_str(), parent, order);
 }
 
 engine::GameObject* BuildBall(engine::Transform* parent) {

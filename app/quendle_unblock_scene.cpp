@@ -17,11 +17,7 @@ namespace {
 using namespace GameScripts::Unblock;
 
 engine::GameObject* Sprite(const char* name, const std::string& picture, engine::Transform* parent, int order) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(order);
-    return go;
+    return quendle::SpriteObject(name, picture.c_str(), parent, order);
 }
 
 engine::SpritePtr Sliced(const char* picture) {

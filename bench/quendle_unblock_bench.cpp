@@ -9,6 +9,7 @@
 #include "engine/render/render_system.h"
 #include "engine/testing/test_host.h"
 #include "quendle/framework/level_routing.h"
+#include "quendle/framework/screen_metrics.h"
 #include "quendle/games/unblock/unblock_controller.h"
 
 namespace {

@@ -147,6 +147,14 @@ protected:
         return game && game->gameLoaded() ? game : nullptr;
     }
 
+    // The game screen opened on one level, once its level is in and a second has passed.
+    Shell::GameSC* OpenLevel(LogicGameType type, int index) {
+        Shell::GameSC::Load({type, index}, false);
+        Shell::GameSC* screen = WaitGame();
+        if (screen) host.StepSeconds(1);
+        return screen;
+    }
+
     // Consent stored, so the start-up asks nothing; then the menu.
     void StartAnswered() {
         engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);

@@ -77,34 +77,20 @@ void UnblockItemView::OnDrag(engine::PointerEventData& data) {
     const engine::Vector2 q = calculateMovePointByBounds({pointer.x, pointer.y});
     _prevDiscreteMoveStep = _currentDiscreteMoveStep;
     const engine::Vector3 v = visual->position();
-    if (IsVertical) {
-        visual->SetPosition({v.x, q.y, 0});
-        if (q.y + Half(true) > _topDynamicSwipeTreshold) {
-            if (TryToMoveUp()) {
-                engine::Log::Info("TryToMoveUp");
-                ++_currentDiscreteMoveStep;
-                UpdateTresholds();
-            }
-            return;
-        }
-        if (q.y - Half(true) < _bottomDynamicSwipeTreshold && TryToMoveDown()) {
-            engine::Log::Info("TryToMoveDown");
-            --_currentDiscreteMoveStep;
-            UpdateTresholds();
-        }
-        return;
-    }
-    visual->SetPosition({q.x, v.y, 0});
-    if (q.x + Half(false) > _rightDynamicSwipeTreshold) {
-        if (TryToMoveRight()) {
-            engine::Log::Info("TryToMoveRight");
+    const bool up = IsVertical;
+    visual->SetPosition(up ? engine::Vector3{v.x, q.y, 0} : engine::Vector3{q.x, v.y, 0});
+    const float along = up ? q.y : q.x, half = Half(up);
+    if (along + half > (up ? _topDynamicSwipeTreshold : _rightDynamicSwipeTreshold)) {
+        if (up ? TryToMoveUp() : TryToMoveRight()) {
+            engine::Log::Info(up ? "TryToMoveUp" : "TryToMoveRight");
             ++_currentDiscreteMoveStep;
             UpdateTresholds();
         }
         return;
     }
-    if (q.x - Half(false) < _leftDynamicSwipeTreshold && TryToMoveLeft()) {
-        engine::Log::Info("TryToMoveLeft");
+    if (along - half < (up ? _bottomDynamicSwipeTreshold : _leftDynamicSwipeTreshold) &&
+        (up ? TryToMoveDown() : TryToMoveLeft())) {
+        engine::Log::Info(up ? "TryToMoveDown" : "TryToMoveLeft");
         --_currentDiscreteMoveStep;
         UpdateTresholds();
     }

@@ -4,12 +4,6 @@
 
 #include "tests/app/app_flow_support.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/render/render_system.h"
-#include "engine/render/texture.h"
-#include "engine/sdl/rasterizer.h"
 #include "quendle/framework/level_routing.h"
 #include "sort_support.h"
 
@@ -24,12 +18,7 @@ protected:
         GameScripts::LevelTracker::Reset();
         GameScripts::LevelRotationManager::Reset();
     }
-    Shell::GameSC* Open(int index) {
-        Shell::GameSC::Load({Kestrova::LogicGameType::Sort, index}, false);
-        Shell::GameSC* screen = WaitGame();
-        if (screen) host.StepSeconds(1);
-        return screen;
-    }
+    Shell::GameSC* Open(int index) { return OpenLevel(Kestrova::LogicGameType::Sort, index); }
 };
 
 TEST_F(SortGameScreenFixture, TheFirstLevelPlaysByTapsToOneCompletion) {
@@ -92,13 +81,7 @@ TEST_P(SortScreenshotTest, DrawsTheTubesAndEveryBallInItsColourAtPhoneSize) {
     StartAnswered();
     ASSERT_NE(Open(GetParam().index), nullptr);
     host.StepSeconds(2);
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / GetParam().file).string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = kind_test::SaveScreenshot(host, GetParam().file);
     ASSERT_TRUE(shot);
     for (SortItem* ball : Manager()->AllSortItems()) {
         // a point of the ball beside its mark

@@ -4,60 +4,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/testing/test_host.h"
 #include "quendle/games/sort/sort_level.h"
 #include "quendle/games/sort/sort_rules.h"
+#include "tests/quendle/kind_test_support.h"
 
 namespace {
 
 using namespace GameScripts::Sort;
 
-const std::filesystem::path kShipped = std::filesystem::path(PUZZLE_ASSETS_DIR) / "Levels" / "Sort";
-const char* kLevelFile = "levelJSON.json";
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int ShippedCount() {
-    int n = 0;
-    while (std::filesystem::exists(kShipped / std::to_string(n + 1) / kLevelFile)) ++n;
-    return n;
-}
+using kind_test::ReadFile;
 
 TEST(SortLevelsFileTest, TheScriptRewritesEveryShippedLevelByteForByte) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     engine::testing::TestHost host;
-    const std::filesystem::path out = host.dataDir() / "sort";
-    const std::string cmd =
-        std::string("python3 \"") + PUZZLE_SOURCE_DIR + "/tools/sort_levels.py\" \"" + out.string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int levels = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        ++levels;
-        EXPECT_EQ(ReadFile(entry.path() / kLevelFile), ReadFile(kShipped / entry.path().filename() / kLevelFile));
-    }
-    EXPECT_EQ(levels, ShippedCount());
+    kind_test::ExpectScriptRewritesShippedLevels(host, "sort_levels.py", "Sort");
 }
 
 TEST(SortLevelsFileTest, EveryShippedLevelIsProvenSolvableThroughTheMoveRules) {
     engine::testing::TestHost host;
-    const int count = ShippedCount();
+    const int count = kind_test::ShippedCount("Sort");
     ASSERT_GE(count, 40);
     size_t lastColours = 0, firstMoves = 0, lastMoves = 0;
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         std::string error;
-        auto level = GameScripts::DecodeLevelText<SortLevelJSON>(ReadFile(kShipped / std::to_string(n) / kLevelFile),
+        auto level = GameScripts::DecodeLevelText<SortLevelJSON>(ReadFile(kind_test::ShippedLevel("Sort", n)),
                                                                  "level", &error);
         ASSERT_TRUE(level) << error;
         Tubes tubes = level->Tubes();

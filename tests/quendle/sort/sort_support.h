@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
+#include "tests/quendle/kind_test_support.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/games/sort/sort_controller.h"
 #include "quendle/games/sort/sort_rules.h"
@@ -59,27 +58,12 @@ inline void PlayMove(engine::testing::TestHost& host, SortMove move) {
     host.StepSeconds(0.45f * static_cast<float>(balls) + 0.3f);
 }
 
-class SortPlayFixture : public ::testing::Test {
+class SortPlayFixture : public kind_test::KindPlayFixture {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
     int picks = 0, drops = 0;
 
-    void SetUp() override {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-    }
-
     void Load(int levelNumber, bool fit = true) {
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Sort;
-        ASSERT_TRUE(shell->LoadAndWait(host, loader, levelNumber - 1, 60));
-        if (fit) {
-            ASSERT_TRUE(shell->FitCamera());
-        }
-        host.Step(10);
+        LoadKind(GameScripts::GameType::Sort, levelNumber, fit);
         ASSERT_NE(Controller(), nullptr);
         Controller()->SubscribeItemDidPicked([this](const Kestrova::PickedItemData&) { ++picks; });
         Controller()->SubscribeItemDidDropped([this](const Kestrova::PickedItemData&) { ++drops; });

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
+#include "tests/quendle/kind_test_support.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/games/unblock/unblock_controller.h"
 
@@ -60,26 +59,10 @@ inline void DragStep(engine::testing::TestHost& host, const UnblockStep& step, f
     }
 }
 
-class UnblockPlayFixture : public ::testing::Test {
+class UnblockPlayFixture : public kind_test::KindPlayFixture {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-
-    void SetUp() override {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-    }
-
     void Load(int levelNumber, bool fit = true) {
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Unblock;
-        ASSERT_TRUE(shell->LoadAndWait(host, loader, levelNumber - 1, 60));
-        if (fit) {
-            ASSERT_TRUE(shell->FitCamera());
-        }
-        host.Step(10);
+        LoadKind(GameScripts::GameType::Unblock, levelNumber, fit);
         ASSERT_NE(Controller(), nullptr);
     }
 
