@@ -1,7 +1,7 @@
 // A level record of a puzzle kind that reads one level folder at a time: the first byte picks the
-// kind, the rest is the text of its "levelJSON". The text replaces level 1 of the kind in a copy
-// of the assets, and the kind's scene is loaded at that level the way the shell loads it, then
-// played for a few frames. FUZZ_ECHO=1 prints the log.
+// kind, the rest is the text of its record ("levelJSON", or the maze's "MazeSO"). The text
+// replaces level 1 of the kind in a copy of the assets, and the kind's scene is loaded at that
+// level the way the shell loads it, then played for a few frames. FUZZ_ECHO=1 prints the log.
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +40,14 @@ std::string SceneName(int kind) {
 
 fs::path g_assets;  // a copy of the assets, whose level 1 of each kind the input replaces
 std::vector<bool> g_playable;
+std::vector<std::string> g_recordFile;  // the file of level 1 that holds the kind's record
+
+// The level record's file in a level folder: "levelJSON", or the maze's own asset.
+std::string RecordFile(const fs::path& folder) {
+    for (const char* name : {"levelJSON.json", "MazeSO.json"})
+        if (fs::exists(folder / name)) return name;
+    return {};
+}
 
 void MakeAssetsCopy() {
     const fs::path real = engine::Application::AssetsPath();
@@ -47,8 +55,8 @@ void MakeAssetsCopy() {
     fs::remove_all(g_assets);
     fs::copy(real, g_assets, fs::copy_options::recursive);
     for (int kind = 0; kind < kKindCount; ++kind) {
-        g_playable.push_back(fs::is_directory(g_assets / "Levels" / FolderName(kind) / "1") &&
-                             engine::SceneManager::IsRegistered(SceneName(kind)));
+        g_recordFile.push_back(RecordFile(g_assets / "Levels" / FolderName(kind) / "1"));
+        g_playable.push_back(!g_recordFile.back().empty() && engine::SceneManager::IsRegistered(SceneName(kind)));
     }
     engine::Application::SetAssetsPath(g_assets);
 }
@@ -86,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kind = data[0] % kKindCount;
     if (!g_playable[static_cast<size_t>(kind)]) return 0;
     {
-        std::ofstream out(g_assets / "Levels" / FolderName(kind) / "1" / "levelJSON.json", std::ios::binary | std::ios::trunc);
+        std::ofstream out(g_assets / "Levels" / FolderName(kind) / "1" / g_recordFile[static_cast<size_t>(kind)], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     LoadLevel(kind);
