@@ -15,6 +15,7 @@
 #include "app/shell_screens.h"
 #include "app/quendle_equations_scene.h"
 #include "app/quendle_maze_scene.h"
+#include "app/quendle_paths_scene.h"
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_sort_scene.h"
 #include "app/quendle_sticks_equation_scene.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
     RegisterSortScene();
     RegisterMazeScene();
     RegisterUnblockScene();
+    RegisterPathsScenes();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

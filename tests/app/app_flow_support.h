@@ -23,6 +23,8 @@
 #include "pollund/pipes/pipes_scene.h"
 #include "pollund/puzzle/puzzle_scene.h"
 #include "quendle/games/equations/equations_solver.h"
+#include "quendle/games/paths/paths_controller.h"
+#include "quendle/games/paths_single/paths_single_controller.h"
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
 #include "quendle/games/untangle/untangle_game_controller.h"
@@ -37,6 +39,7 @@
 #include "shell/ui/first_level_tutorial.h"
 #include "shell/ui/logic_game_tutorial.h"
 #include "tests/quendle/equations/equations_play_support.h"
+#include "tests/quendle/paths/paths_solutions.h"
 
 namespace app_flow {
 
@@ -324,6 +327,51 @@ protected:
         }
     }
 
+    // Presses on the first cell, slides through the others a few frames per cell, and lifts.
+    void DrawThrough(const std::vector<engine::Vector3>& points) {
+        engine::testing::Press(host, ScreenOf({points.front().x, points.front().y}));
+        for (size_t i = 1; i < points.size(); ++i) {
+            const engine::Vector2 from = ScreenOf({points[i - 1].x, points[i - 1].y});
+            const engine::Vector2 to = ScreenOf({points[i].x, points[i].y});
+            for (int step = 1; step <= 3; ++step) {
+                const float t = static_cast<float>(step) / 3.0f;
+                engine::testing::MoveTo(host, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            }
+        }
+        engine::testing::Release(host);
+    }
+
+    // The level's stored lines, drawn one by one by touch.
+    void SolvePaths(Shell::GameSC* game) {
+        using namespace GameScripts::Paths;
+        engine::GameObject* go = Find("PathsGame");
+        ASSERT_TRUE(go);
+        engine::Ref<PathsGameController> c(go->GetComponent<PathsGameController>());
+        ASSERT_TRUE(host.StepUntil([&] { return !c || c->Rules(); }, 60));
+        const int level = game->levelData()->indexInTheListOfThisTypeOfGame() + 1;
+        for (const auto& line : paths_test::StoredSolution("Paths", level)) {
+            ASSERT_TRUE(c);
+            std::vector<engine::Vector3> points;
+            for (const GameScripts::Cell& cell : line) points.push_back(c->CellAt(cell)->transform()->position());
+            DrawThrough(points);
+        }
+    }
+
+    // The level's stored path, drawn in one slide from the start.
+    void SolvePathsSingle(Shell::GameSC* game) {
+        using namespace GameScripts::PathsSingle;
+        engine::GameObject* go = Find("PathsSingleGame");
+        ASSERT_TRUE(go);
+        engine::Ref<PathSingleGameController> c(go->GetComponent<PathSingleGameController>());
+        ASSERT_TRUE(host.StepUntil([&] { return !c || c->Rules(); }, 60));
+        const int level = game->levelData()->indexInTheListOfThisTypeOfGame() + 1;
+        std::vector<engine::Vector3> points;
+        const auto solution = paths_test::StoredSolution("PathsSingle", level);
+        for (const GameScripts::Cell& cell : solution.front())
+            points.push_back(c->CellAt(cell)->transform()->position());
+        DrawThrough(points);
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -338,6 +386,8 @@ protected:
             case LogicGameType::Sort: SolveSort(game); break;
             case LogicGameType::Maze: ASSERT_TRUE(maze_test::PlayByTouches(host, 60)); break;
             case LogicGameType::Unblock: SolveUnblock(game); break;
+            case LogicGameType::Paths: SolvePaths(game); break;
+            case LogicGameType::PathsSingle: SolvePathsSingle(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

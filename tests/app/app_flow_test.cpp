@@ -23,7 +23,8 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
                                    LogicGameType::Lasers, LogicGameType::Ropes, LogicGameType::SticksFigures,
                                    LogicGameType::Untangle, LogicGameType::Equations,
                                    LogicGameType::Sort, LogicGameType::Maze,
-                                   LogicGameType::Unblock};
+                                   LogicGameType::Unblock, LogicGameType::Paths,
+                                   LogicGameType::PathsSingle};
     const int kindCount = static_cast<int>(std::size(kinds));
     for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);

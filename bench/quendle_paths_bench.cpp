@@ -1,0 +1,187 @@
+// The drawing kinds: reading the largest shipped level and building its board, generating the
+// largest random level, and one frame of drawing with the finger on the board.
+#include <benchmark/benchmark.h>
+
+#include "app/scenes.h"
+#include "contract/testing/shell_stand_in.h"
+#include "engine/assets/resources.h"
+#include "engine/input/touch_driver.h"
+#include "engine/render/render_system.h"
+#include "engine/testing/test_host.h"
+#include "quendle/framework/level_routing.h"
+#include "quendle/framework/screen_metrics.h"
+#include "quendle/games/paths/paths_controller.h"
+#include "quendle/games/paths/paths_generator.h"
+#include "quendle/games/paths_single/paths_single_controller.h"
+#include "quendle/games/paths_single/paths_single_generator.h"
+
+namespace {
+
+using namespace GameScripts::Paths;
+using GameScripts::GameType;
+
+std::string LevelPath(const char* type, int n) { return std::string("Levels/") + type + "/" + std::to_string(n) + "/levelJSON"; }
+
+int ShippedCount(const char* type) {
+    int n = 0;
+    while (engine::Resources::LoadText(LevelPath(type, n + 1))) ++n;
+    return n;
+}
+
+struct World {
+    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
+
+    World(GameType type, int level) {
+        engine::Log::SetCapture(false);
+        GameScripts::LevelTracker::Reset();
+        GameScripts::LevelRotationManager::Reset();
+        app::RegisterAll();
+        engine::RenderSystem::Get();
+        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
+        GameScripts::LogicGameSceneLoader loader;
+        loader._logicGameType = type;
+        shell->LoadAndWait(host, loader, level - 1, 60);
+        shell->FitCamera();
+        host.Step(30);
+    }
+    GameScripts::CameraCalculator* Calculator() {
+        for (const auto& object : engine::Engine::Current().objects())
+            if (object)
+                if (auto* c = object->GetComponent<GameScripts::CameraCalculator>()) return c;
+        return nullptr;
+    }
+};
+
+// Reads the largest level's text and builds its board of cells, as a level's start does.
+template <class Spawner>
+void LoadLargestLevelAndBuildBoard(benchmark::State& state, const char* type, GameType gameType, const char* cell) {
+    const int largest = ShippedCount(type);
+    World world(gameType, largest);
+    size_t cells = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto level = DecodePathsLevel(*engine::Resources::LoadText(LevelPath(type, largest)), &error);
+        auto* field = engine::GameObject::Create("BenchField")->AddComponent<Spawner>();
+        field->_cameraCalculator = world.Calculator();
+        field->basePlaceConfig = std::make_shared<GameScripts::GridConfigSO>();
+        field->square = engine::Template{cell};
+        field->_squareData = engine::Resources::LoadConfig<PathSquareDataSO>(PathSquareDataSO::c_path);
+        field->Initialize(level->Matrix);
+        cells = field->Squares().size();
+        state.PauseTiming();
+        engine::DestroyImmediate(field->gameObject());
+        state.ResumeTiming();
+    }
+    state.counters["level"] = largest;
+    state.counters["cells"] = static_cast<double>(cells);
+}
+
+void BM_PathsLoadLargestLevelAndBuildBoard(benchmark::State& state) {
+    LoadLargestLevelAndBuildBoard<PathsFieldSpawner>(state, "Paths", GameType::Paths, "PathsCell");
+}
+BENCHMARK(BM_PathsLoadLargestLevelAndBuildBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_PathsSingleLoadLargestLevelAndBuildField(benchmark::State& state) {
+    LoadLargestLevelAndBuildBoard<GameScripts::PathsSingle::PathSingleFieldSpawner>(state, "PathsSingle",
+                                                                                  GameType::PathsSingle, "PathsSingleCell");
+}
+BENCHMARK(BM_PathsSingleLoadLargestLevelAndBuildField)->Unit(benchmark::kMicrosecond);
+
+// Random levels by difficulty (side d + 4); 10 is a 14 x 14 board.
+void BM_PathsGenerateRandomLevel(benchmark::State& state) {
+    engine::testing::TestHost host;
+    engine::Log::SetCapture(false);
+    uint32_t seed = 1;
+    int fallbacks = 0, runs = 0;
+    for (auto _ : state) {
+        engine::Random::InitState(seed++);
+        const int d = static_cast<int>(state.range(0));
+        PathsGenerator generator(d + 4, d + 4, d + 3);
+        generator.Generate();
+        fallbacks += generator.UsedFallback();
+        ++runs;
+        benchmark::DoNotOptimize(generator.ResultMatrix);
+    }
+    state.counters["fallback share"] = runs ? static_cast<double>(fallbacks) / runs : 0;
+}
+BENCHMARK(BM_PathsGenerateRandomLevel)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_PathsSingleGenerateRandomLevel(benchmark::State& state) {
+    engine::testing::TestHost host;
+    engine::Log::SetCapture(false);
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        engine::Random::InitState(seed++);
+        auto level = GameScripts::PathsSingle::PathsSingleRandomLevelLoader::GenerateLevel(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(level.Matrix);
+    }
+}
+BENCHMARK(BM_PathsSingleGenerateRandomLevel)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// One frame with the finger sliding along the largest level's stored lines, drawing and
+// clearing as it goes (press, a move a frame, release at each line's end).
+void BM_PathsFrameOfDrawing(benchmark::State& state) {
+    const int largest = ShippedCount("Paths");
+    World world(GameType::Paths, largest);
+    auto* controller = engine::GameObject::Find("PathsGame")->GetComponent<PathsGameController>();
+    // the board's cells in row order, walked as a snake so that every move enters a neighbour
+    std::vector<engine::Vector2> points;
+    const int rows = controller->Level().Matrix.Rows(), columns = controller->Level().Matrix.Columns();
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < columns; ++i) {
+            PathSquare* cell = controller->CellAt({r, r % 2 == 0 ? i : columns - 1 - i});
+            points.push_back(engine::testing::WorldToScreen(cell->transform()->position()));
+        }
+    size_t i = 0;
+    bool pressed = false;
+    for (auto _ : state) {
+        if (!pressed) {
+            engine::testing::Press(world.host, points[i]);
+            pressed = true;
+        } else if (i % 9 == 8) {
+            engine::testing::Release(world.host);
+            pressed = false;
+        } else {
+            engine::testing::MoveTo(world.host, points[i]);
+        }
+        i = (i + 1) % points.size();
+    }
+    if (pressed) engine::testing::Release(world.host);
+}
+BENCHMARK(BM_PathsFrameOfDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_PathsSingleFrameOfDrawing(benchmark::State& state) {
+    const int largest = ShippedCount("PathsSingle");
+    World world(GameType::PathsSingle, largest);
+    auto* controller = engine::GameObject::Find("PathsSingleGame")->GetComponent<GameScripts::PathsSingle::PathSingleGameController>();
+    const auto& m = controller->Level().Matrix;
+    std::vector<engine::Vector2> points;
+    for (int r = 0; r < m.Rows(); ++r)
+        for (int c = 0; c < m.Columns(); ++c)
+            if (m.Get(r, c) == 2) points.push_back(engine::testing::WorldToScreen(controller->CellAt({r, c})->transform()->position()));
+    for (int r = 0; r < m.Rows(); ++r)
+        for (int c = 0; c < m.Columns(); ++c)
+            if (PathSquare* cell = controller->CellAt({r, c}))
+                points.push_back(engine::testing::WorldToScreen(cell->transform()->position()));
+    size_t i = 0;
+    bool pressed = false;
+    for (auto _ : state) {
+        if (!pressed) {
+            engine::testing::Press(world.host, points[0]);
+            pressed = true;
+            i = 1;
+        } else if (i == points.size()) {
+            engine::testing::Release(world.host);
+            pressed = false;
+        } else {
+            engine::testing::MoveTo(world.host, points[i++]);
+        }
+    }
+    if (pressed) engine::testing::Release(world.host);
+}
+BENCHMARK(BM_PathsSingleFrameOfDrawing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
