@@ -16,11 +16,8 @@ using namespace GameScripts::Paths;
 
 engine::GameObject* Sprite(const char* name, const char* picture, engine::Transform* parent, int order,
                            engine::Color color = engine::Color::White()) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(order);
-    sr->SetColor(color);
+    engine::GameObject* go = quendle::SpriteObject(name, picture, parent, order);
+    go->GetComponent<engine::SpriteRenderer>()->SetColor(color);
     return go;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/sdl/rasterizer.h"
 #include "quendle/framework/level_routing.h"
 #include "tests/quendle/paths/paths_support.h"
+#include "tests/quendle/test_kind.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ protected:
             points.push_back(Game()->CellAt(line[i])->transform()->position());
         return points;
     }
-    void Shot(const char* name) {
-        engine::RenderSystem::Get().Build();
-        const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-        const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-        std::filesystem::create_directories(out);
-        ASSERT_TRUE(engine::sdl::SaveScreenshotPng((out / name).string()));
-    }
+    void Shot(const char* name) { ASSERT_TRUE(quendle_test::SaveScreenshot(host, name)); }
 };
 
 TEST_F(PathsGameScreenTest, LevelOneDrawnByTouchCompletesOnce) {

@@ -10,6 +10,7 @@
 #include "engine/render/render_system.h"
 #include "engine/sdl/rasterizer.h"
 #include "quendle/framework/level_routing.h"
+#include "tests/quendle/test_kind.h"
 
 namespace {
 
@@ -120,11 +121,7 @@ TEST_F(PathsSingleGameScreenTest, PicturesOfLevelOneAndAHardLevelMidDrawing) {
         const auto path = paths_test::StoredSolution("PathsSingle", index + 1).front();
         Slide(PointsOf(path, path.size() / 2 + 1), false);
         host.StepSeconds(0.3f);
-        engine::RenderSystem::Get().Build();
-        const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-        const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-        std::filesystem::create_directories(out);
-        ASSERT_TRUE(engine::sdl::SaveScreenshotPng((out / file).string()));
+        ASSERT_TRUE(quendle_test::SaveScreenshot(host, file));
         engine::testing::Release(host);
         host.Step(2);
     }
