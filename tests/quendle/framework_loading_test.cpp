@@ -168,3 +168,46 @@ TEST_F(LoadingFixture, AGeneratingLoaderIsAskedForTheStandardPathAndReadsNothing
 }
 
 }  // namespace
+
+namespace {
+
+struct PieceData : GameScripts::IItemData {
+    int weight = 0;
+    bool shown = false;
+};
+
+class PieceBuilder : public GameScripts::AbstractModelBuilder<PieceData, PieceBuilder> {
+public:
+    PieceBuilder& SetWeight(int weight) {
+        _weight = weight;
+        return Self();
+    }
+    PieceBuilder& SetShown(bool shown) {
+        _shown = shown;
+        return Self();
+    }
+    std::shared_ptr<PieceData> Build() override {
+        auto data = std::make_shared<PieceData>();
+        data->weight = _weight;
+        data->shown = _shown;
+        return data;
+    }
+
+private:
+    int _weight = 0;
+    bool _shown = false;
+};
+
+// Run under the undefined-behaviour checks: making a builder never sees it as its own type before
+// it is whole, on the stack or the heap, and the setters chain on the builder itself.
+TEST(ModelBuilder, SettersChainOnTheBuilderItselfAndBuildTheRecord) {
+    PieceBuilder onStack;
+    EXPECT_EQ(&onStack.SetWeight(3).SetShown(true), &onStack);
+    auto built = onStack.SetWeight(4).Build();
+    EXPECT_EQ(built->weight, 4);
+    EXPECT_TRUE(built->shown);
+    std::unique_ptr<GameScripts::AbstractModelBuilder<PieceData, PieceBuilder>> onHeap = std::make_unique<PieceBuilder>();
+    EXPECT_EQ(onHeap->Build()->weight, 0);
+}
+
+}  // namespace

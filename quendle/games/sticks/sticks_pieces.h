@@ -26,19 +26,18 @@ struct SticksData : IItemData {
     engine::InterfaceRef<IItemPlace> DefaultPlace;
 };
 
-// The stick's fluent data builder. It stands alone: the framework's builder base casts itself to
-// the derived type while it is being constructed, which the undefined-behaviour checks refuse.
-class SticksModelBuilder {
+// The stick's fluent data builder.
+class SticksModelBuilder : public AbstractModelBuilder<SticksData, SticksModelBuilder> {
 public:
     SticksModelBuilder& SetInteractive(bool interactive) {
         _isInteractive = interactive;
-        return *this;
+        return Self();
     }
     SticksModelBuilder& SetDefaultPlace(IItemPlace* place) {
         _defaultPlace = place;
-        return *this;
+        return Self();
     }
-    std::shared_ptr<SticksData> Build() const { return std::make_shared<SticksData>(_defaultPlace, _isInteractive); }
+    std::shared_ptr<SticksData> Build() override { return std::make_shared<SticksData>(_defaultPlace, _isInteractive); }
 
 private:
     bool _isInteractive = false;
