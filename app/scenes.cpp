@@ -19,6 +19,7 @@
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_sort_scene.h"
 #include "app/quendle_sticks_equation_scene.h"
+#include "app/quendle_sticks_grid_scene.h"
 #include "app/quendle_sticks_scene.h"
 #include "app/quendle_unblock_scene.h"
 #include "app/quendle_untangle_scene.h"
@@ -43,6 +44,7 @@ void RegisterAll() {
     quendle::RegisterQuendleFramework();
     RegisterSticksFiguresScene();
     RegisterSticksEquationScene();
+    RegisterSticksGridScene();
     RegisterUntangleScene();
     RegisterEquationsScene();
     RegisterSortScene();
@@ -56,7 +58,8 @@ std::string FirstScene() { return kSplashSceneName; }
 std::vector<std::string> SceneNames() {
     return {kSplashSceneName,        "MainMenuScene",          "GameScene",
             "LevelCompleteScene",    kSettingsSceneName,       kPollundPuzzleSceneName,  kPollundMemorySceneName,
-            kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName,  kSticksEquationScene};
+            kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName,  kSticksEquationScene,
+            kSticksGridScene};
 }
 
 }  // namespace app
