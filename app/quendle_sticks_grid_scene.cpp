@@ -15,15 +15,17 @@ namespace {
 
 using namespace GameScripts::SticksFigures;
 
-// Places a little shorter than the step between cells, so sticks meeting at a cell do not touch.
-constexpr float kPlaceScale = 0.82f;
+// Places a little shorter than the step between cells, so sticks meeting at a cell do not touch;
+// up to six meet at a hexagonal cell.
+constexpr float kSquarePlaceScale = 0.82f;
+constexpr float kHexPlaceScale = 0.7f;
 
-engine::GameObject* BuildPlace(engine::Transform* parent, const char* name, const char* picture) {
+engine::GameObject* BuildPlace(engine::Transform* parent, const char* name, const char* picture, float scale) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->SetSprite(engine::LoadSprite(picture));
     sr->SetSortingOrder(1);
-    go->transform()->SetLocalScale({kPlaceScale, kPlaceScale, 1});
+    go->transform()->SetLocalScale({scale, scale, 1});
     if (sr->sprite()) {
         const engine::Vector2 size = sr->sprite()->worldSize();
         go->AddComponent<engine::BoxCollider2D>()->SetSize({std::max(size.x, 0.3f), std::max(size.y, 0.3f)});
@@ -66,8 +68,7 @@ void BuildScene(engine::Scene&) {
 
     engine::GameObject* hexRoot = engine::GameObject::Create("HexGrid", game->transform());
     auto* hexPlaces = hexRoot->AddComponent<SticksFigurePlaceSpawnerHex>();
-    hexPlaces->_horizontalPlace = engine::Template{kSticksGridHorizontalPlace};
-    hexPlaces->_verticalPlace = engine::Template{kSticksGridVerticalPlace};
+    hexPlaces->_horizontalPlace = engine::Template{kSticksGridHexHorizontalPlace};
     hexPlaces->_left = engine::Template{kSticksGridSlantPlace};
     hexPlaces->_right = engine::Template{kSticksGridSlantPlace};
     hexPlaces->_interactiveSticks = true;
@@ -92,13 +93,16 @@ void RegisterSticksGridScene() {
         return BuildCell<GridCellHex>(parent, "HexCell", "SticksGrid/cell_hex", true);
     });
     engine::Templates::Register(kSticksGridHorizontalPlace, [](engine::Transform* parent) {
-        return BuildPlace(parent, "HorizontalPlace", "SticksFigures/place_horizontal");
+        return BuildPlace(parent, "HorizontalPlace", "SticksFigures/place_horizontal", kSquarePlaceScale);
     });
     engine::Templates::Register(kSticksGridVerticalPlace, [](engine::Transform* parent) {
-        return BuildPlace(parent, "VerticalPlace", "SticksFigures/place_vertical");
+        return BuildPlace(parent, "VerticalPlace", "SticksFigures/place_vertical", kSquarePlaceScale);
+    });
+    engine::Templates::Register(kSticksGridHexHorizontalPlace, [](engine::Transform* parent) {
+        return BuildPlace(parent, "HorizontalPlace", "SticksFigures/place_horizontal", kHexPlaceScale);
     });
     engine::Templates::Register(kSticksGridSlantPlace, [](engine::Transform* parent) {
-        return BuildPlace(parent, "SlantPlace", "SticksFigures/place_horizontal");
+        return BuildPlace(parent, "SlantPlace", "SticksFigures/place_horizontal", kHexPlaceScale);
     });
     engine::SceneManager::Register(kSticksGridScene, BuildScene);
 }

@@ -10,6 +10,7 @@ inline constexpr const char* kSticksGridSquareCell = "SticksGridSquareCell";
 inline constexpr const char* kSticksGridHexCell = "SticksGridHexCell";
 inline constexpr const char* kSticksGridHorizontalPlace = "SticksGridHorizontalPlace";
 inline constexpr const char* kSticksGridVerticalPlace = "SticksGridVerticalPlace";
+inline constexpr const char* kSticksGridHexHorizontalPlace = "SticksGridHexHorizontalPlace";
 inline constexpr const char* kSticksGridSlantPlace = "SticksGridSlantPlace";
 
 void RegisterSticksGridScene();
