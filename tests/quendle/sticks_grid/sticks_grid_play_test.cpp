@@ -144,8 +144,9 @@ TEST_F(SticksGridFixture, ACompleteTriangleTurnsItsCellsYellowAndACountStartsCle
     GridCellBase* loose = counter->GridCells[1][1];
     EXPECT_EQ(corner->_sr->color(), TriangleCounter::c_yellow);
     EXPECT_NE(loose->_sr->color(), TriangleCounter::c_yellow);
-    // the stick down the left side gone, the next count finds nothing and shows nothing
+    // the corner's two sticks gone, the next count finds nothing and shows nothing
     corner->SharedPlace(counter->GridCells[0][1])->RemoveItem();
+    corner->SharedPlace(counter->GridCells[1][0])->RemoveItem();
     for (const auto& column : counter->GridCells) {
         for (GridCellBase* cell : column) cell->RefreshFilled();
     }
