@@ -5,6 +5,9 @@
 
 #include "tests/app/app_flow_support.h"
 
+#include "core/persistence/player_prefs_helper.h"
+#include "shell/ui/like_game_prompt.h"
+
 namespace {
 
 using namespace app_flow;
@@ -18,6 +21,11 @@ struct ScreenCase {
 
 class SticksGameScreenFixture : public AppFlowFixture {
 protected:
+    void SetUp() override {
+        AppFlowFixture::SetUp();
+        // the like question of every N-th level is answered already
+        Kestrova::Runtime::Utils::PlayerPrefsHelper::SetBool(Shell::PopupsControllerExtension::k_reviewPopupAlreadyShown, true);
+    }
     // Every entry of the level list before (SticksFigures, index) marked completed.
     void CompleteEverythingBefore(int index) {
         Shell::GameDataManager* data = Shell::GameDataManager::Instance();
