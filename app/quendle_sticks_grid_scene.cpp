@@ -21,10 +21,8 @@ constexpr float kSquarePlaceScale = 0.82f;
 constexpr float kHexPlaceScale = 0.7f;
 
 engine::GameObject* BuildPlace(engine::Transform* parent, const char* name, const char* picture, float scale) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(1);
+    engine::GameObject* go = quendle::SpriteObject(name, picture, parent, 1);
+    auto* sr = go->GetComponent<engine::SpriteRenderer>();
     go->transform()->SetLocalScale({scale, scale, 1});
     if (sr->sprite()) {
         const engine::Vector2 size = sr->sprite()->worldSize();
@@ -35,10 +33,8 @@ engine::GameObject* BuildPlace(engine::Transform* parent, const char* name, cons
 
 template <class Cell>
 engine::GameObject* BuildCell(engine::Transform* parent, const char* name, const char* picture, bool trigger) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite(engine::LoadSprite(picture));
-    sr->SetSortingOrder(0);
+    engine::GameObject* go = quendle::SpriteObject(name, picture, parent, 0);
+    auto* sr = go->GetComponent<engine::SpriteRenderer>();
     if (sr->sprite()) {
         auto* box = go->AddComponent<engine::BoxCollider2D>();
         box->SetSize(sr->sprite()->worldSize() * 0.5f);

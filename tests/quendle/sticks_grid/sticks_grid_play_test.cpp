@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/quendle_sticks_grid_scene.h"
 #include "app/scenes.h"
@@ -16,11 +14,10 @@
 #include "engine/input/touch_driver.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/render/render_system.h"
 #include "engine/render/texture.h"
-#include "engine/sdl/rasterizer.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/games/sticks_grid/sticks_grid_controller.h"
+#include "tests/quendle/test_kind.h"
 
 namespace {
 
@@ -280,13 +277,7 @@ class SticksGridScreenshotTest : public SticksGridSceneFixture, public ::testing
 TEST_P(SticksGridScreenshotTest, DrawsTheCellsAndTheirSticksAtPhoneSize) {
     SticksGridGameController* c = Load(GetParam().level);
     ASSERT_NE(c, nullptr);
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / GetParam().file).string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = quendle_test::SaveScreenshot(host, GetParam().file);
     ASSERT_TRUE(shot);
     for (SticksItem* stick : c->Sticks()) {
         const engine::Vector2 p =
