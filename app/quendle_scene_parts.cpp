@@ -79,10 +79,8 @@ GameObject* BuildAudioBtnSubscriber(Transform* parent) {
 }
 
 GameObject* BuildWeightsItemPlace(Transform* parent) {
-    GameObject* go = GameObject::Create("WeightsItemPlace", parent);
-    auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->SetSprite(LoadSprite("Weights/place"));
-    sr->SetSortingOrder(1);
+    GameObject* go = SpriteObject("WeightsItemPlace", "Weights/place", parent, 1);
+    auto* sr = go->GetComponent<SpriteRenderer>();
     auto* box = go->AddComponent<BoxCollider2D>();
     if (const SpritePtr& sprite = sr->sprite()) box->SetSize(sprite->worldSize());
     go->AddComponent<GameScripts::Weights::WeightsItemPlace>();
@@ -113,10 +111,10 @@ SceneBase BuildSceneBase(const char* cameraName, Color background) {
     return base;
 }
 
-GameObject* SpriteObject(const char* name, const char* picture, Transform* parent, int order) {
+GameObject* SpriteObject(const char* name, const char* picture, Transform* parent, int order, float pixelsPerUnit) {
     GameObject* go = GameObject::Create(name, parent);
     auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->SetSprite(LoadSprite(picture));
+    sr->SetSprite(LoadSprite(picture, pixelsPerUnit));
     sr->SetSortingOrder(order);
     return go;
 }

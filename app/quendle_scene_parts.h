@@ -42,7 +42,8 @@ struct SceneBase {
 // ten units in front of the origin.
 SceneBase BuildSceneBase(const char* cameraName, engine::Color background = {0.12f, 0.14f, 0.2f, 1});
 // An object with a sprite renderer showing `picture` at that sorting order.
-engine::GameObject* SpriteObject(const char* name, const char* picture, engine::Transform* parent, int order);
+engine::GameObject* SpriteObject(const char* name, const char* picture, engine::Transform* parent, int order,
+                                 float pixelsPerUnit = 100);
 // An object for the kind's controller: inactive until the bridge has set the controller up.
 engine::GameObject* CreateControllerObject(const char* name);
 

@@ -23,6 +23,7 @@
 #include "app/quendle_sticks_scene.h"
 #include "app/quendle_unblock_scene.h"
 #include "app/quendle_untangle_scene.h"
+#include "app/quendle_weights_scene.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -51,6 +52,7 @@ void RegisterAll() {
     RegisterMazeScene();
     RegisterUnblockScene();
     RegisterPathsScenes();
+    RegisterWeightsScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

@@ -71,7 +71,7 @@ def dump(level):
 
 PANEL_CONFIG = {
     "levelJSON": "",
-    "itemPlace": "WeightsPanelPlace",
+    "itemPlace": "WeightsItemPlace",
     "row": "QuendlePanelRow",
     "maxPlacesInARow": 8,
     "xPadding": 0.1,

@@ -32,6 +32,8 @@
 #include "quendle/games/sort/sort_rules.h"
 #include "tests/quendle/maze/maze_support.h"
 #include "tests/quendle/unblock/unblock_support.h"
+#include "quendle/games/weights/weights_game_controller.h"
+#include "quendle/games/weights/weights_pans.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/screens/game_sc.h"
 #include "shell/screens/level_complete_sc.h"
@@ -372,6 +374,31 @@ protected:
         DrawThrough(points);
     }
 
+    // Drags every stone of the solver's right-hand group from the left pan to the right one.
+    void SolveWeights(Shell::GameSC*) {
+        using namespace GameScripts::Weights;
+        engine::GameObject* go = Find("WeightsGame");
+        ASSERT_TRUE(go);
+        engine::Ref<WeightsGameController> c(go->GetComponent<WeightsGameController>());
+        std::vector<engine::Ref<WeightsItem>> stones;
+        std::vector<float> weights;
+        for (WeightsItem* s : c->Stones()) {
+            stones.emplace_back(s);
+            weights.push_back(s->Weight());
+        }
+        auto split = GameScripts::Weights::SolveWeights(weights);
+        ASSERT_TRUE(split);
+        for (size_t i = 0; i < stones.size(); ++i) {
+            if ((*split)[i] != 1) continue;
+            ASSERT_TRUE(c && stones[i]);
+            // the stone's pebble lies below its picture's middle
+            const engine::Vector3 from = stones[i]->transform()->position() + engine::Vector3{0, -0.1f, 0};
+            const engine::Vector3 to = c->_weightsContainers[1]->transform()->position();
+            engine::testing::Drag(host, ScreenOf({from.x, from.y}), ScreenOf({to.x, to.y}), 12);
+            host.StepSeconds(1.0f);
+        }
+    }
+
     void Solve(Shell::GameSC* game) {
         engine::Ref<Shell::GameSC> screen(game);
         switch (game->levelData()->logicGameType()) {
@@ -388,6 +415,7 @@ protected:
             case LogicGameType::Unblock: SolveUnblock(game); break;
             case LogicGameType::Paths: SolvePaths(game); break;
             case LogicGameType::PathsSingle: SolvePathsSingle(game); break;
+            case LogicGameType::Weights: SolveWeights(game); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

@@ -24,7 +24,8 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
                                    LogicGameType::Untangle, LogicGameType::Equations,
                                    LogicGameType::Sort, LogicGameType::Maze,
                                    LogicGameType::Unblock, LogicGameType::Paths,
-                                   LogicGameType::PathsSingle};
+                                   LogicGameType::PathsSingle,
+                                   LogicGameType::Weights};
     const int kindCount = static_cast<int>(std::size(kinds));
     for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);

@@ -40,11 +40,20 @@ float WeightsPans::Sum(int pan) const {
 float WeightsPans::Tolerance(float total) { return std::max(1e-3f, std::fabs(total) * 1e-5f); }
 
 bool WeightsPans::IsBalanced() const {
-    const float target = TargetWeight();
-    const float tolerance = Tolerance(Total());
-    for (int pan = 0; pan < PanCount(); ++pan) {
-        if (std::fabs(Sum(pan) - target) > tolerance) return false;
-    }
+    std::vector<float> sums;
+    for (int pan = 0; pan < PanCount(); ++pan) sums.push_back(Sum(pan));
+    return PansBalance(sums, Total());
+}
+
+bool PansBalance(const std::vector<float>& panSums, float total) {
+    if (panSums.size() < 2) return false;
+    const float tolerance = WeightsPans::Tolerance(total);
+    const float target = total / static_cast<float>(panSums.size());
+    double sum = 0;
+    for (float s : panSums) sum += s;
+    if (std::fabs(sum - total) > tolerance) return false;
+    for (float s : panSums)
+        if (std::fabs(s - target) > tolerance) return false;
     return true;
 }
 

@@ -40,6 +40,10 @@ private:
     std::vector<std::vector<int>> _stonesIn;
 };
 
+// Pans whose sums add up to the total and each carry an equal share, within Tolerance(total).
+// Fewer than two pans never balance.
+bool PansBalance(const std::vector<float>& panSums, float total);
+
 // A split of the stones into two pans of equal weight, as the pan of each stone (0 or 1), or
 // nullopt when there is none. Exhaustive over the stones, for level-sized inputs (up to ~24).
 std::optional<std::vector<int>> SolveWeights(const std::vector<float>& stoneWeights);
