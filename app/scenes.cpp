@@ -23,6 +23,7 @@
 #include "app/quendle_sticks_scene.h"
 #include "app/quendle_unblock_scene.h"
 #include "app/quendle_untangle_scene.h"
+#include "app/quendle_figures_scene.h"
 #include "app/quendle_weights_scene.h"
 #include "engine/core/engine.h"
 
@@ -53,6 +54,7 @@ void RegisterAll() {
     RegisterUnblockScene();
     RegisterPathsScenes();
     RegisterWeightsScene();
+    RegisterFiguresScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }
