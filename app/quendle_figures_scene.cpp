@@ -44,6 +44,8 @@ void BuildScene(engine::Scene&) {
     controller->_itemPrefab = engine::Template{kFiguresPart};
     controller->_arrowPrefab = engine::Template{kFiguresArrow};
     controller->_lvlCompleteDelay = 0.5f;
+    // a margin around the board, which is as wide as the panel
+    controller->_additionalGameFieldSize = {0.5f, 0.5f};
     controller->_sprite = engine::LoadSprite("Figures/square");
     controller->_yMoveOffset = 0;
     auto gap = std::make_shared<GameScripts::GridConfigSO>();

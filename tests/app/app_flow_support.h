@@ -30,6 +30,7 @@
 #include "quendle/games/untangle/untangle_game_controller.h"
 #include "quendle/games/sort/sort_controller.h"
 #include "quendle/games/sort/sort_rules.h"
+#include "tests/quendle/figures/figures_support.h"
 #include "tests/quendle/maze/maze_support.h"
 #include "tests/quendle/unblock/unblock_support.h"
 #include "quendle/games/weights/weights_game_controller.h"
@@ -416,6 +417,7 @@ protected:
             case LogicGameType::Paths: SolvePaths(game); break;
             case LogicGameType::PathsSingle: SolvePathsSingle(game); break;
             case LogicGameType::Weights: SolveWeights(game); break;
+            case LogicGameType::Figures: figures_test::PlayStoredPlacement(host, 1); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

@@ -25,7 +25,7 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
                                    LogicGameType::Sort, LogicGameType::Maze,
                                    LogicGameType::Unblock, LogicGameType::Paths,
                                    LogicGameType::PathsSingle,
-                                   LogicGameType::Weights};
+                                   LogicGameType::Weights, LogicGameType::Figures};
     const int kindCount = static_cast<int>(std::size(kinds));
     for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);

@@ -156,8 +156,9 @@ engine::Vector2 FiguresGameFieldParametersGetter::GetGameFieldSize() {
     const FiguresGridSpawner* grid = _gridSpawner.get();
     if (!controller || !grid) return BaseGameFieldParametersGetter::GetGameFieldSize();
     const IntMatrix& m = controller->Matrix();
-    const engine::Vector3 scale = grid->Scale();
-    return {static_cast<float>(m.Columns()) * scale.x, static_cast<float>(m.Rows()) * scale.y};
+    // the cell pitch: with gaps between the cells the board is wider than its cells alone
+    const engine::Vector2 pitch = grid->offset();
+    return {static_cast<float>(m.Columns()) * pitch.x, static_cast<float>(m.Rows()) * pitch.y};
 }
 
 }  // namespace GameScripts::Figures
