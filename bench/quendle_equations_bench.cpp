@@ -4,63 +4,37 @@
 #include <benchmark/benchmark.h>
 
 #include "app/quendle_equations_scene.h"
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/equations/equations_controller.h"
 
 namespace {
 
 using namespace GameScripts::Equations;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/Equations/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("Equations", n); }
 
+// The level with the most cells and digit places.
 int LargestLevel() {
-    int best = 1, cells = 0;
-    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
-        auto level = DecodeEquationsLevel(*engine::Resources::LoadText(LevelPath(n)), nullptr);
-        if (level && level->Rows() * level->Cols() + level->amountOfPlaces > cells) {
-            cells = level->Rows() * level->Cols() + level->amountOfPlaces;
-            best = n;
-        }
-    }
-    return best;
+    return quendle_bench::LargestLevel("Equations", [](const std::string& text) {
+        auto level = DecodeEquationsLevel(text, nullptr);
+        return level ? static_cast<size_t>(level->Rows() * level->Cols() + level->amountOfPlaces) : 0;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    EquationsGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Equations;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-        controller = engine::GameObject::Find("EquationsGame")->GetComponent<EquationsGameController>();
-    }
+struct World : KindWorld<EquationsGameController> {
+    World() : KindWorld(GameScripts::GameType::Equations, LargestLevel()) {}
 };
 
 void BM_EquationsLoadLargestLevelAndBuildGrid(benchmark::State& state) {
     World world;
     auto config = world.controller->_placeConfigSo;
-    auto panelConfig = GameScripts::LoadPlaceConfig("Levels/Equations/" + std::to_string(world.largest));
+    auto panelConfig = GameScripts::LoadPlaceConfig("Levels/Equations/" + std::to_string(world.level));
     size_t cells = 0;
     for (auto _ : state) {
-        auto level = DecodeEquationsLevel(*engine::Resources::LoadText(LevelPath(world.largest)), nullptr);
+        auto level = DecodeEquationsLevel(*engine::Resources::LoadText(LevelPath(world.level)), nullptr);
         engine::GameObject* root = engine::GameObject::Create("BenchLevel");
         auto* panel = engine::GameObject::Create("BenchPanel", root->transform())->AddComponent<EquationsPlacePanelSpawner>();
         panel->_cameraCalculator = world.controller->cameraCalculator();
@@ -77,7 +51,7 @@ void BM_EquationsLoadLargestLevelAndBuildGrid(benchmark::State& state) {
         engine::DestroyImmediate(root);
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["cells+tiles"] = static_cast<double>(cells);
 }
 BENCHMARK(BM_EquationsLoadLargestLevelAndBuildGrid)->Unit(benchmark::kMicrosecond);

@@ -5,38 +5,19 @@
 
 #include <cmath>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/games/maze/maze_controller.h"
 
 namespace {
 
 using namespace GameScripts::Maze;
+using quendle_bench::KindWorld;
 
 constexpr int kLargest = 45;
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    MazeGameController* controller = nullptr;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Maze;
-        shell->LoadAndWait(host, loader, kLargest - 1, 60);
-        shell->FitCamera();
-        host.Step(10);
-        controller = engine::GameObject::Find("MazeGame")->GetComponent<MazeGameController>();
-    }
+struct World : KindWorld<MazeGameController> {
+    World() : KindWorld(GameScripts::GameType::Maze, kLargest, 10) {}
 };
 
 void BM_MazeLoadLargestLevel(benchmark::State& state) {

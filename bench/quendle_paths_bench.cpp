@@ -2,13 +2,8 @@
 // largest random level, and one frame of drawing with the finger on the board.
 #include <benchmark/benchmark.h>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/paths/paths_controller.h"
 #include "quendle/games/paths/paths_generator.h"
@@ -20,43 +15,18 @@ namespace {
 using namespace GameScripts::Paths;
 using GameScripts::GameType;
 
-std::string LevelPath(const char* type, int n) { return std::string("Levels/") + type + "/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(const char* type, int n) { return quendle_bench::LevelResource(type, n); }
 
-int ShippedCount(const char* type) {
-    int n = 0;
-    while (engine::Resources::LoadText(LevelPath(type, n + 1))) ++n;
-    return n;
-}
-
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-
-    World(GameType type, int level) {
-        engine::Log::SetCapture(false);
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = type;
-        shell->LoadAndWait(host, loader, level - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-    }
-    GameScripts::CameraCalculator* Calculator() {
-        for (const auto& object : engine::Engine::Current().objects())
-            if (object)
-                if (auto* c = object->GetComponent<GameScripts::CameraCalculator>()) return c;
-        return nullptr;
-    }
+// The board's calculator is found beside the controller; the log is not kept.
+struct World : quendle_bench::KindWorld<GameScripts::CameraCalculator> {
+    World(GameType type, int level) : KindWorld(type, level) { engine::Log::SetCapture(false); }
+    GameScripts::CameraCalculator* Calculator() const { return controller; }
 };
 
 // Reads the largest level's text and builds its board of cells, as a level's start does.
 template <class Spawner>
 void LoadLargestLevelAndBuildBoard(benchmark::State& state, const char* type, GameType gameType, const char* cell) {
-    const int largest = ShippedCount(type);
+    const int largest = quendle_bench::ShippedCount(type);
     World world(gameType, largest);
     size_t cells = 0;
     for (auto _ : state) {
@@ -122,7 +92,7 @@ BENCHMARK(BM_PathsSingleGenerateRandomLevel)->Arg(1)->Arg(3)->Arg(10)->Unit(benc
 // One frame with the finger sliding along the largest level's stored lines, drawing and
 // clearing as it goes (press, a move a frame, release at each line's end).
 void BM_PathsFrameOfDrawing(benchmark::State& state) {
-    const int largest = ShippedCount("Paths");
+    const int largest = quendle_bench::ShippedCount("Paths");
     World world(GameType::Paths, largest);
     auto* controller = engine::GameObject::Find("PathsGame")->GetComponent<PathsGameController>();
     // the board's cells in row order, walked as a snake so that every move enters a neighbour
@@ -152,7 +122,7 @@ void BM_PathsFrameOfDrawing(benchmark::State& state) {
 BENCHMARK(BM_PathsFrameOfDrawing)->Unit(benchmark::kMicrosecond);
 
 void BM_PathsSingleFrameOfDrawing(benchmark::State& state) {
-    const int largest = ShippedCount("PathsSingle");
+    const int largest = quendle_bench::ShippedCount("PathsSingle");
     World world(GameType::PathsSingle, largest);
     auto* controller = engine::GameObject::Find("PathsSingleGame")->GetComponent<GameScripts::PathsSingle::PathSingleGameController>();
     const auto& m = controller->Level().Matrix;

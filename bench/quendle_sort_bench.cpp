@@ -2,57 +2,29 @@
 // frame of play while balls are lifted and moved, and a generated level.
 #include <benchmark/benchmark.h>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/games/sort/sort_controller.h"
 #include "quendle/games/sort/sort_rules.h"
 
 namespace {
 
 using namespace GameScripts::Sort;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/Sort/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("Sort", n); }
 
 int LargestLevel() {
-    int best = 1;
-    size_t balls = 0;
-    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
-        auto level = GameScripts::DecodeLevelText<SortLevelJSON>(*engine::Resources::LoadText(LevelPath(n)), "", nullptr);
+    return quendle_bench::LargestLevel("Sort", [](const std::string& text) {
+        const auto level = GameScripts::DecodeLevelText<SortLevelJSON>(text, "", nullptr);
         size_t count = 0;
         for (const auto& tube : level->Tubes()) count += tube.size() + 1;
-        if (count > balls) {
-            balls = count;
-            best = n;
-        }
-    }
-    return best;
+        return count;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    SortGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Sort;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-        controller = engine::GameObject::Find("SortGame")->GetComponent<SortGameController>();
-    }
+struct World : KindWorld<SortGameController> {
+    World() : KindWorld(GameScripts::GameType::Sort, LargestLevel()) {}
     SortPlaceContainerManager* manager() const { return controller->_containerManager.get(); }
 };
 
@@ -63,12 +35,12 @@ void BM_SortLoadLargestLevelAndBuildTubes(benchmark::State& state) {
         state.PauseTiming();
         m->Discard();
         state.ResumeTiming();
-        auto level = GameScripts::DecodeLevelText<SortLevelJSON>(*engine::Resources::LoadText(LevelPath(world.largest)),
+        auto level = GameScripts::DecodeLevelText<SortLevelJSON>(*engine::Resources::LoadText(LevelPath(world.level)),
                                                                 "", nullptr);
         m->Lvl = *level;
         m->Initialize();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["tubes"] = static_cast<double>(m->PlaceContainers().size());
     state.counters["balls"] = static_cast<double>(m->AllSortItems().size());
 }

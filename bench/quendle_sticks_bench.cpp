@@ -7,13 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
@@ -23,48 +18,21 @@
 namespace {
 
 using namespace GameScripts::SticksFigures;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/SticksFigures/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("SticksFigures", n); }
 
-int ShippedCount() {
-    int n = 0;
-    while (engine::Resources::LoadText(LevelPath(n + 1))) ++n;
-    return n;
-}
-
+// The level with the largest lattice.
 int LargestLevel() {
-    int best = 1, cells = 0;
-    for (int n = 1; n <= ShippedCount(); ++n) {
+    return quendle_bench::LargestLevel("SticksFigures", [](const std::string& text) {
         std::string error;
-        auto level = DecodeSticksFiguresLevel(*engine::Resources::LoadText(LevelPath(n)), &error);
-        if (level && level->Rows() * level->Cols() > cells) {
-            cells = level->Rows() * level->Cols();
-            best = n;
-        }
-    }
-    return best;
+        auto level = DecodeSticksFiguresLevel(text, &error);
+        return level ? static_cast<size_t>(level->Rows() * level->Cols()) : 0;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    SticksFigureGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::SticksFigures;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-        controller = engine::GameObject::Find("SticksFiguresGame")->GetComponent<SticksFigureGameController>();
-    }
+struct World : KindWorld<SticksFigureGameController> {
+    World() : KindWorld(GameScripts::GameType::SticksFigures, LargestLevel()) {}
 };
 
 void BM_SticksLoadLargestLevelAndBuildField(benchmark::State& state) {
@@ -73,7 +41,7 @@ void BM_SticksLoadLargestLevelAndBuildField(benchmark::State& state) {
     size_t sticks = 0;
     for (auto _ : state) {
         std::string error;
-        auto level = DecodeSticksFiguresLevel(*engine::Resources::LoadText(LevelPath(world.largest)), &error);
+        auto level = DecodeSticksFiguresLevel(*engine::Resources::LoadText(LevelPath(world.level)), &error);
         auto* field = engine::GameObject::Create("BenchField")->AddComponent<InteractivePlaceSpawner>();
         field->_horizontal = engine::Template{"SticksHorizontalPlace"};
         field->_vertical = engine::Template{"SticksVerticalPlace"};
@@ -88,7 +56,7 @@ void BM_SticksLoadLargestLevelAndBuildField(benchmark::State& state) {
         engine::DestroyImmediate(field->gameObject());
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["sticks"] = static_cast<double>(sticks);
 }
 BENCHMARK(BM_SticksLoadLargestLevelAndBuildField)->Unit(benchmark::kMicrosecond);
@@ -110,7 +78,8 @@ BENCHMARK(BM_SticksFrameOfPlayCarryingAStick)->Unit(benchmark::kMicrosecond);
 void BM_SticksSolverProvesEveryShippedLevel(benchmark::State& state) {
     engine::testing::TestHost host;
     std::vector<SticksFiguresLevelJSON> levels;
-    for (int n = 1; n <= ShippedCount(); ++n) {
+    const int count = ShippedCount("SticksFigures");
+    for (int n = 1; n <= count; ++n) {
         std::string error;
         levels.push_back(*DecodeSticksFiguresLevel(*engine::Resources::LoadText(LevelPath(n)), &error));
     }
@@ -125,7 +94,7 @@ BENCHMARK(BM_SticksSolverProvesEveryShippedLevel)->Unit(benchmark::kMillisecond)
 
 // ---- the cell-based figures of the scene GameSticksGrid ----
 
-std::string GridLevelPath(int n) { return "Levels/SticksGrid/" + std::to_string(n) + "/levelJSON"; }
+std::string GridLevelPath(int n) { return LevelResource("SticksGrid", n); }
 
 std::vector<SticksGridLevelJSON> GridLevels() {
     std::vector<SticksGridLevelJSON> levels;
@@ -157,6 +126,8 @@ class GridSceneLoader : public Kestrova::ILogicGameLoader {
 public:
     void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData> input,
                        Kestrova::LoadingFinishCallback callback) override {
+        // the scene reads its level number from the tracker
+        GameScripts::LevelTracker::SetLevelToLoad(input->Index() + 1);
         GameScripts::Abstractions::AbstractGameController::SceneParameters parameters;
         parameters.sceneLoadedName = app::kSticksGridScene;
         parameters.inputLogicGameData = std::move(input);
@@ -165,26 +136,13 @@ public:
     }
 };
 
-struct GridWorld {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    SticksGridGameController* controller = nullptr;
-    int largest = 1;
+GridSceneLoader& GridLoader() {
+    static GridSceneLoader loader;
+    return loader;
+}
 
-    GridWorld() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestGridLevel();
-        GameScripts::LevelTracker::SetLevelToLoad(largest);
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GridSceneLoader loader;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-        controller = engine::GameObject::Find("SticksGridGame")->GetComponent<SticksGridGameController>();
-    }
+struct GridWorld : KindWorld<SticksGridGameController> {
+    GridWorld() : KindWorld(GridLoader(), LargestGridLevel()) {}
 };
 
 void BM_SticksGridLoadLargestLevelAndBuildGrid(benchmark::State& state) {
@@ -194,7 +152,7 @@ void BM_SticksGridLoadLargestLevelAndBuildGrid(benchmark::State& state) {
     size_t sticks = 0;
     for (auto _ : state) {
         SticksGridLevelJSON level;
-        GameScripts::ReadLevelText(*engine::Resources::LoadText(GridLevelPath(world.largest)), "bench", level);
+        GameScripts::ReadLevelText(*engine::Resources::LoadText(GridLevelPath(world.level)), "bench", level);
         engine::GameObject* root = engine::GameObject::Create("BenchGrid");
         std::unique_ptr<GridCellCounter> counter;
         SticksFigurePlaceSpawnerAbstract* places = nullptr;
@@ -243,7 +201,7 @@ void BM_SticksGridLoadLargestLevelAndBuildGrid(benchmark::State& state) {
         engine::DestroyImmediate(root);
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["sticks"] = static_cast<double>(sticks);
 }
 BENCHMARK(BM_SticksGridLoadLargestLevelAndBuildGrid)->Unit(benchmark::kMicrosecond);

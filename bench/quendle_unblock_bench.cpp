@@ -2,56 +2,30 @@
 // frame of play with a block dragged back and forth, and the solver's proof of the largest level.
 #include <benchmark/benchmark.h>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/unblock/unblock_controller.h"
 
 namespace {
 
 using namespace GameScripts::Unblock;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/Unblock/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("Unblock", n); }
 
+// The level with the most block cells.
 int LargestLevel() {
-    int best = 1, cells = 0;
-    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
-        auto level = GameScripts::DecodeLevelText<UnblockLevelJSON>(*engine::Resources::LoadText(LevelPath(n)), "", nullptr);
-        int count = 0;
+    return quendle_bench::LargestLevel("Unblock", [](const std::string& text) {
+        const auto level = GameScripts::DecodeLevelText<UnblockLevelJSON>(text, "", nullptr);
+        size_t count = 0;
         for (int v : level->matrixModified.Cells()) count += v > 1 && v != kExitCell ? 1 : 0;
-        if (count > cells) {
-            cells = count;
-            best = n;
-        }
-    }
-    return best;
+        return count;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    UnblockGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Unblock;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-        controller = engine::GameObject::Find("UnblockGame")->GetComponent<UnblockGameController>();
-    }
+struct World : KindWorld<UnblockGameController> {
+    World() : KindWorld(GameScripts::GameType::Unblock, LargestLevel()) {}
 };
 
 void BM_UnblockLoadLargestLevelAndBuildBoard(benchmark::State& state) {
@@ -59,7 +33,7 @@ void BM_UnblockLoadLargestLevelAndBuildBoard(benchmark::State& state) {
     UnblockFieldSpawner* field = world.controller->_fieldSpawner.get();
     size_t blocks = 0;
     for (auto _ : state) {
-        auto level = GameScripts::DecodeLevelText<UnblockLevelJSON>(*engine::Resources::LoadText(LevelPath(world.largest)),
+        auto level = GameScripts::DecodeLevelText<UnblockLevelJSON>(*engine::Resources::LoadText(LevelPath(world.level)),
                                                                    "", nullptr);
         auto* spawner = engine::GameObject::Create("BenchBoard")->AddComponent<UnblockFieldSpawner>();
         spawner->_cameraCalculator = world.controller->cameraCalculator();
@@ -72,7 +46,7 @@ void BM_UnblockLoadLargestLevelAndBuildBoard(benchmark::State& state) {
         engine::DestroyImmediate(spawner->gameObject());
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["blocks"] = static_cast<double>(blocks);
 }
 BENCHMARK(BM_UnblockLoadLargestLevelAndBuildBoard)->Unit(benchmark::kMicrosecond);

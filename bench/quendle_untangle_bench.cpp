@@ -2,53 +2,27 @@
 // and one frame of play with a point dragged across the field (physics step included).
 #include <benchmark/benchmark.h>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/games/untangle/untangle_game_controller.h"
 
 namespace {
 
 using namespace GameScripts::Untangle;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/Untangle/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("Untangle", n); }
 
+// The level with the most lines.
 int LargestLevel() {
-    int best = 1, lines = 0;
-    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
-        auto level = DecodeUntangleLevel(*engine::Resources::LoadText(LevelPath(n)), nullptr);
-        if (level && static_cast<int>(level->connectionMatrix.size()) > lines) {
-            lines = static_cast<int>(level->connectionMatrix.size());
-            best = n;
-        }
-    }
-    return best;
+    return quendle_bench::LargestLevel("Untangle", [](const std::string& text) {
+        auto level = DecodeUntangleLevel(text, nullptr);
+        return level ? level->connectionMatrix.size() : 0;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    UntangleGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Untangle;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.Step(30);
-        controller = engine::GameObject::Find("UntangleGame")->GetComponent<UntangleGameController>();
-    }
+struct World : KindWorld<UntangleGameController> {
+    World() : KindWorld(GameScripts::GameType::Untangle, LargestLevel()) {}
 };
 
 void BM_UntangleLoadLargestLevelAndBuildField(benchmark::State& state) {
@@ -56,7 +30,7 @@ void BM_UntangleLoadLargestLevelAndBuildField(benchmark::State& state) {
     UntangleItemSpawnerNonRandom* scene = world.controller->_itemSpawnerNonRandom.get();
     size_t points = 0, lines = 0;
     for (auto _ : state) {
-        auto level = DecodeUntangleLevel(*engine::Resources::LoadText(LevelPath(world.largest)), nullptr);
+        auto level = DecodeUntangleLevel(*engine::Resources::LoadText(LevelPath(world.level)), nullptr);
         auto* field = engine::GameObject::Create("BenchField")->AddComponent<UntangleItemSpawnerNonRandom>();
         field->_cameraCalculator = scene->_cameraCalculator;
         field->basePlaceConfig = scene->basePlaceConfig;
@@ -72,7 +46,7 @@ void BM_UntangleLoadLargestLevelAndBuildField(benchmark::State& state) {
         engine::DestroyImmediate(field->gameObject());
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["points"] = static_cast<double>(points);
     state.counters["lines"] = static_cast<double>(lines);
 }

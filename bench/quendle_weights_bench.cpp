@@ -5,52 +5,29 @@
 
 #include "app/quendle_scene_parts.h"
 #include "app/quendle_weights_scene.h"
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/games/weights/weights_game_controller.h"
 #include "quendle/games/weights/weights_random_level.h"
 
 namespace {
 
 using namespace GameScripts::Weights;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/Weights/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("Weights", n); }
 
+// The level with the most stones.
 int LargestLevel() {
-    int best = 1;
-    size_t stones = 0;
-    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
-        auto level = DecodeWeightsLevel(*engine::Resources::LoadText(LevelPath(n)), nullptr);
-        if (level && level->Stones().size() > stones) stones = level->Stones().size(), best = n;
-    }
-    return best;
+    return quendle_bench::LargestLevel("Weights", [](const std::string& text) {
+        auto level = DecodeWeightsLevel(text, nullptr);
+        return level ? level->Stones().size() : 0;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    WeightsGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Weights;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.StepSeconds(2);
-        controller = engine::GameObject::Find("WeightsGame")->GetComponent<WeightsGameController>();
-    }
+// Two seconds for the pans and the beam to come to rest.
+struct World : KindWorld<WeightsGameController> {
+    World() : KindWorld(GameScripts::GameType::Weights, LargestLevel(), 120) {}
 };
 
 void BM_WeightsLoadLargestLevelOntoThePan(benchmark::State& state) {
@@ -59,7 +36,7 @@ void BM_WeightsLoadLargestLevelOntoThePan(benchmark::State& state) {
     engine::Transform* model = pan->transform()->parent();
     size_t stones = 0;
     for (auto _ : state) {
-        auto level = DecodeWeightsLevel(*engine::Resources::LoadText(LevelPath(world.largest)), nullptr);
+        auto level = DecodeWeightsLevel(*engine::Resources::LoadText(LevelPath(world.level)), nullptr);
         // a fresh pan beside the scene's, and one panel place per stone
         engine::GameObject* panObject = engine::Instantiate(engine::Template{"WeightsItemPlace"}, model);
         engine::DestroyImmediate(panObject->GetComponent<WeightsItemPlace>());
@@ -84,7 +61,7 @@ void BM_WeightsLoadLargestLevelOntoThePan(benchmark::State& state) {
         engine::DestroyImmediate(panObject);
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["stones"] = static_cast<double>(stones);
 }
 BENCHMARK(BM_WeightsLoadLargestLevelOntoThePan)->Unit(benchmark::kMicrosecond);

@@ -28,10 +28,9 @@
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
 #include "quendle/games/untangle/untangle_game_controller.h"
-#include "quendle/games/sort/sort_controller.h"
-#include "quendle/games/sort/sort_rules.h"
 #include "tests/quendle/figures/figures_support.h"
 #include "tests/quendle/maze/maze_support.h"
+#include "tests/quendle/sort/sort_support.h"
 #include "tests/quendle/unblock/unblock_support.h"
 #include "quendle/games/weights/weights_game_controller.h"
 #include "quendle/games/weights/weights_pans.h"
@@ -292,28 +291,12 @@ protected:
 
     // The breadth-first solver's moves, each tapped as two tubes.
     void SolveSort(Shell::GameSC*) {
-        using namespace GameScripts::Sort;
-        engine::GameObject* go = Find("SortGame");
-        ASSERT_TRUE(go);
-        engine::Ref<SortPlaceContainerManager> m(go->GetComponent<SortGameController>()->_containerManager.get());
-        ASSERT_TRUE(m);
-        Tubes board;
-        for (SortPlaceContainer* tube : m->PlaceContainers()) {
-            auto& ids = board.emplace_back();
-            for (SortItem* ball : tube->Balls()) ids.push_back(ball->Representation);
-        }
-        auto moves = GameScripts::Sort::SolveSort(board, m->Lvl.maxPlaces);
+        ASSERT_TRUE(sort_test::Manager());
+        auto moves = GameScripts::Sort::SolveSort(sort_test::Board(), sort_test::Manager()->Lvl.maxPlaces);
         ASSERT_TRUE(moves);
-        for (const SortMove& move : *moves) {
-            ASSERT_TRUE(m);
-            const int balls = MovableBalls(board, m->Lvl.maxPlaces, move);
-            ApplyMove(board, m->Lvl.maxPlaces, move);
-            for (int tube : {move.from, move.to}) {
-                const engine::Vector3 at = m->PlaceContainers()[static_cast<size_t>(tube)]->transform()->position();
-                engine::testing::Tap(host, ScreenOf({at.x, at.y}));
-                host.StepSeconds(0.15f);
-            }
-            host.StepSeconds(0.45f * static_cast<float>(balls) + 0.2f);
+        for (const GameScripts::Sort::SortMove& move : *moves) {
+            ASSERT_TRUE(sort_test::Manager());
+            sort_test::PlayMove(host, move);
         }
     }
 

@@ -11,13 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
 #include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
+#include "tests/quendle/kind_stage.h"
 
 namespace kind_test {
 
@@ -60,25 +58,10 @@ inline void ExpectScriptRewritesShippedLevels(engine::testing::TestHost& host, c
 }
 
 // The kind routed by its loader asset beside the shell's stand-in, at a phone's size.
-class KindPlayFixture : public ::testing::Test {
+class KindPlayFixture : public ::testing::Test, protected KindStage {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-
-    void SetUp() override {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-    }
-
     void LoadKind(GameScripts::GameType type, int levelNumber, bool fit) {
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = type;
-        ASSERT_TRUE(shell->LoadAndWait(host, loader, levelNumber - 1, 60));
-        if (fit) {
-            ASSERT_TRUE(shell->FitCamera());
-        }
+        ASSERT_TRUE(Load(type, levelNumber, fit));
         host.Step(10);
     }
 };

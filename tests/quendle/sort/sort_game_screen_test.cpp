@@ -2,23 +2,17 @@
 // played to one completion, a restart by the screen's button while balls are in flight followed
 // by the rebuilt level played to its end, and pictures of the first and a hard level.
 
-#include "tests/app/app_flow_support.h"
-
-#include "quendle/framework/level_routing.h"
 #include "sort_support.h"
+#include "tests/quendle/kind_screen_support.h"
 
 namespace {
 
 using namespace sort_test;
+using kind_test::ShotCase;
 
-class SortGameScreenFixture : public app_flow::AppFlowFixture {
+class SortGameScreenFixture : public kind_test::KindScreenFixture {
 protected:
-    void SetUp() override {
-        AppFlowFixture::SetUp();
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-    }
-    Shell::GameSC* Open(int index) { return OpenLevel(Kestrova::LogicGameType::Sort, index); }
+    SortGameScreenFixture() : KindScreenFixture(Kestrova::LogicGameType::Sort) {}
 };
 
 TEST_F(SortGameScreenFixture, TheFirstLevelPlaysByTapsToOneCompletion) {
@@ -27,12 +21,7 @@ TEST_F(SortGameScreenFixture, TheFirstLevelPlaysByTapsToOneCompletion) {
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(screen->adapter(), static_cast<Kestrova::ILogicGameAdapter*>(Controller()));
-    engine::Ref<Shell::GameSC> ref(screen);
-    SolveSort(screen);
-    host.StepUntil([&] { return !ref || ref->completed(); }, 240);
-    ASSERT_TRUE(!ref || ref->completed());
-    host.StepSeconds(1);
-    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+    PlayToOneCompletion(screen);
     EXPECT_EQ(host.LogCount("[Quendle] AbstractGameController : Match!"), 1u);
 }
 
@@ -47,11 +36,8 @@ TEST_F(SortGameScreenFixture, ARestartWhileBallsFlyReloadsACleanLevelThatPlaysTo
     TapTube(host, moves->front().to);
     host.StepSeconds(0.1f);
     ASSERT_FALSE(Manager()->clickIsPossible()) << "a ball is in flight";
-    ASSERT_TRUE(app_flow::TapNamed(host, "RestartButton"));
-    host.Step(2);
-    Shell::GameSC* screen = WaitGame();
+    Shell::GameSC* screen = Restart();
     ASSERT_NE(screen, nullptr);
-    host.StepSeconds(1);
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(Board(), start);
     EXPECT_EQ(Manager()->chosenContainer(), nullptr);
@@ -60,19 +46,8 @@ TEST_F(SortGameScreenFixture, ARestartWhileBallsFlyReloadsACleanLevelThatPlaysTo
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
         scenes += engine::SceneManager::GetSceneAt(i)->name() == "GameSort";
     EXPECT_EQ(scenes, 1);
-    engine::Ref<Shell::GameSC> ref(screen);
-    SolveSort(screen);
-    host.StepUntil([&] { return !ref || ref->completed(); }, 240);
-    ASSERT_TRUE(!ref || ref->completed());
-    host.StepSeconds(1);
-    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+    PlayToOneCompletion(screen);
 }
-
-struct ShotCase {
-    int index;
-    const char* file;
-    friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file; }
-};
 
 class SortScreenshotTest : public SortGameScreenFixture, public ::testing::WithParamInterface<ShotCase> {};
 

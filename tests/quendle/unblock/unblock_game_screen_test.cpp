@@ -2,23 +2,17 @@
 // played to one completion, a restart by the screen's button in the middle of a drag followed by
 // the rebuilt level played to its end, and pictures of the first and a hard level.
 
-#include "tests/app/app_flow_support.h"
-
-#include "quendle/framework/level_routing.h"
+#include "tests/quendle/kind_screen_support.h"
 #include "unblock_support.h"
 
 namespace {
 
 using namespace unblock_test;
+using kind_test::ShotCase;
 
-class UnblockGameScreenFixture : public app_flow::AppFlowFixture {
+class UnblockGameScreenFixture : public kind_test::KindScreenFixture {
 protected:
-    void SetUp() override {
-        AppFlowFixture::SetUp();
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-    }
-    Shell::GameSC* Open(int index) { return OpenLevel(Kestrova::LogicGameType::Unblock, index); }
+    UnblockGameScreenFixture() : KindScreenFixture(Kestrova::LogicGameType::Unblock) {}
 };
 
 TEST_F(UnblockGameScreenFixture, TheFirstLevelPlaysByDragsToOneCompletion) {
@@ -26,12 +20,7 @@ TEST_F(UnblockGameScreenFixture, TheFirstLevelPlaysByDragsToOneCompletion) {
     Shell::GameSC* screen = Open(0);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(Controller(), nullptr);
-    engine::Ref<Shell::GameSC> ref(screen);
-    SolveUnblock(screen);
-    host.StepUntil([&] { return !ref || ref->completed(); }, 240);
-    ASSERT_TRUE(!ref || ref->completed());
-    host.StepSeconds(1);
-    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+    PlayToOneCompletion(screen);
 }
 
 TEST_F(UnblockGameScreenFixture, ARestartDuringADragReloadsACleanLevelThatPlaysToTheEnd) {
@@ -43,26 +32,12 @@ TEST_F(UnblockGameScreenFixture, ARestartDuringADragReloadsACleanLevelThatPlaysT
     DragStep(host, path.front(), 1.0f, false);
     engine::testing::Release(host);
     host.Step(1);
-    ASSERT_TRUE(app_flow::TapNamed(host, "RestartButton"));
-    host.Step(2);
-    Shell::GameSC* screen = WaitGame();
+    Shell::GameSC* screen = Restart();
     ASSERT_NE(screen, nullptr);
-    host.StepSeconds(1);
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(*Controller()->levelModel()->Matrix, start);
-    engine::Ref<Shell::GameSC> ref(screen);
-    SolveUnblock(screen);
-    host.StepUntil([&] { return !ref || ref->completed(); }, 240);
-    ASSERT_TRUE(!ref || ref->completed());
-    host.StepSeconds(1);
-    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+    PlayToOneCompletion(screen);
 }
-
-struct ShotCase {
-    int index;
-    const char* file;
-    friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file; }
-};
 
 class UnblockScreenshotTest : public UnblockGameScreenFixture, public ::testing::WithParamInterface<ShotCase> {};
 
