@@ -14,6 +14,7 @@
 #include "app/tutorial_parts.h"
 #include "app/shell_screens.h"
 #include "app/quendle_equations_scene.h"
+#include "app/quendle_labyrinth_scene.h"
 #include "app/quendle_maze_scene.h"
 #include "app/quendle_paths_scene.h"
 #include "app/quendle_scene_parts.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
     RegisterSticksFiguresScene();
     RegisterSticksEquationScene();
     RegisterSticksGridScene();
+    RegisterLabyrinthScene();
     RegisterUntangleScene();
     RegisterEquationsScene();
     RegisterSortScene();
@@ -63,7 +65,7 @@ std::vector<std::string> SceneNames() {
     return {kSplashSceneName,        "MainMenuScene",          "GameScene",
             "LevelCompleteScene",    kSettingsSceneName,       kPollundPuzzleSceneName,  kPollundMemorySceneName,
             kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName,  kSticksEquationScene,
-            kSticksGridScene};
+            kSticksGridScene,        kLabyrinthScene};
 }
 
 }  // namespace app
