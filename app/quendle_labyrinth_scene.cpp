@@ -26,6 +26,9 @@ constexpr float kHalf = 1.5f;
 constexpr float kInset = 0.08f;
 // Places that get no name in the layer table.
 constexpr int kFieldPlaceLayer = 12;
+// The board's border is drawn over the tiles lying along it (a held tile is one order higher).
+constexpr int kBorderOrder = 8;
+constexpr int kExitOrder = 9;
 
 GameObject* Piece(const char* name, const char* picture, Transform* parent, float x, float y, int order) {
     GameObject* go = quendle::SpriteObject(name, picture, parent, order);
@@ -44,10 +47,10 @@ GameObject* BuildBlock(Transform* parent) {
     const float edge = kHalf - kInset;
     for (int p = 0; p < 3; ++p) {
         const float along = static_cast<float>(p) - 1.0f;
-        part->_top.emplace_back(Piece("WallTop", "Labyrinth/wall_h", t, along, edge, 2));
-        part->_right.emplace_back(Piece("WallRight", "Labyrinth/wall_v", t, edge, -along, 2));
-        part->_bot.emplace_back(Piece("WallBot", "Labyrinth/wall_h", t, along, -edge, 2));
-        part->_left.emplace_back(Piece("WallLeft", "Labyrinth/wall_v", t, -edge, -along, 2));
+        part->_top.emplace_back(Piece("WallTop", "Labyrinth/wall_h", t, along, edge, kBorderOrder));
+        part->_right.emplace_back(Piece("WallRight", "Labyrinth/wall_v", t, edge, -along, kBorderOrder));
+        part->_bot.emplace_back(Piece("WallBot", "Labyrinth/wall_h", t, along, -edge, kBorderOrder));
+        part->_left.emplace_back(Piece("WallLeft", "Labyrinth/wall_v", t, -edge, -along, kBorderOrder));
         const struct {
             std::vector<Ref<GameObject>>* list;
             const char* picture;
@@ -57,13 +60,13 @@ GameObject* BuildBlock(Transform* parent) {
                      {&part->_botExits, "Labyrinth/exit_h", along, -edge},
                      {&part->_leftExits, "Labyrinth/exit_v", -edge, -along}};
         for (const auto& e : exits) {
-            GameObject* door = Piece("Exit", e.picture, t, e.x, e.y, 3);
+            GameObject* door = Piece("Exit", e.picture, t, e.x, e.y, kExitOrder);
             GameObject::Create("Node", door->transform())->AddComponent<LabNode>();
             e.list->emplace_back(door);
         }
     }
     const float corners[4][2] = {{-edge, edge}, {edge, edge}, {edge, -edge}, {-edge, -edge}};
-    for (const auto& c : corners) part->_corners.emplace_back(Piece("Corner", "Labyrinth/corner", t, c[0], c[1], 2));
+    for (const auto& c : corners) part->_corners.emplace_back(Piece("Corner", "Labyrinth/corner", t, c[0], c[1], kBorderOrder));
     auto* place = go->AddComponent<LabInteractivePlace>();
     place->_sr = go->GetComponent<engine::SpriteRenderer>();
     return go;
