@@ -26,17 +26,17 @@ namespace fs = std::filesystem;
 using GameScripts::GameType;
 
 // Every kind, in a fixed order so that seeds keep their meaning; kinds whose scene or levels are
-// not in the game are skipped. The last entry is the matchstick-equation game, which its scene
-// opens on its own.
+// not in the game are skipped. The last entries are the matchstick-equation game and the
+// labyrinth, which their scenes open on their own.
 constexpr int kRoutedKinds = GameScripts::c_gameTypesCount;
-constexpr int kKindCount = kRoutedKinds + 1;
+const char* const kOwnSceneKinds[] = {"Sticks", "Labyrinth"};
+constexpr int kKindCount = kRoutedKinds + 2;
 
 std::string FolderName(int kind) {
-    return kind < kRoutedKinds ? GameScripts::ToText(static_cast<GameType>(kind)) : std::string("Sticks");
+    return kind < kRoutedKinds ? GameScripts::ToText(static_cast<GameType>(kind))
+                               : std::string(kOwnSceneKinds[kind - kRoutedKinds]);
 }
-std::string SceneName(int kind) {
-    return kind < kRoutedKinds ? "Game" + FolderName(kind) : std::string("GameSticks");
-}
+std::string SceneName(int kind) { return "Game" + FolderName(kind); }
 
 fs::path g_assets;  // a copy of the assets, whose level 1 of each kind the input replaces
 std::vector<bool> g_playable;

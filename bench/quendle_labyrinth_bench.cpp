@@ -1,0 +1,93 @@
+// The labyrinth: reading the largest shipped level and building its field, one generated level
+// per difficulty (each ends within its bound), and the path test of the largest field.
+#include <benchmark/benchmark.h>
+
+#include "app/quendle_labyrinth_scene.h"
+#include "app/scenes.h"
+#include "engine/testing/test_host.h"
+#include "quendle/framework/level_routing.h"
+#include "quendle/games/labyrinth/labyrinth_controller.h"
+#include "quendle/games/labyrinth/labyrinth_generator.h"
+#include "quendle/games/labyrinth/labyrinth_model.h"
+
+namespace {
+
+using namespace GameScripts;
+using namespace GameScripts::Labyrinth;
+
+constexpr int kLargestLevel = 8;
+
+std::string LevelPath(int n) { return std::string(c_levelsFolder) + "/" + std::to_string(n) + "/levelJSON"; }
+
+struct World {
+    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    LabGameController* controller = nullptr;
+
+    World() {
+        LevelTracker::Reset();
+        app::RegisterAll();
+        LevelTracker::SetLevelToLoad(kLargestLevel);
+        host.LoadScene(app::kLabyrinthScene);
+        host.Step(30);
+        controller = engine::GameObject::Find("LabyrinthGame")->GetComponent<LabGameController>();
+    }
+};
+
+void BM_LabyrinthLoadLargestLevelAndBuildField(benchmark::State& state) {
+    World world;
+    LabyrinthSpawner* shown = world.controller->_labyrinthSpawner.get();
+    size_t blocks = 0;
+    for (auto _ : state) {
+        LabyrinthLevelLoader loader;
+        const LabyrinthLevelJSON level = loader.ReadLevel(LevelPath(kLargestLevel));
+        auto* field = engine::GameObject::Create("BenchField")->AddComponent<LabyrinthSpawner>();
+        field->_labPart = shown->_labPart;
+        field->_cameraCalculator = shown->_cameraCalculator;
+        field->CreateGrid(level.matrix, world.controller->_placeSpawnerW.get());
+        blocks = field->InteractivePlaces.size();
+        engine::DestroyImmediate(field->gameObject());
+        engine::Log::ClearCaptured();
+    }
+    state.counters["blocks"] = static_cast<double>(blocks);
+}
+BENCHMARK(BM_LabyrinthLoadLargestLevelAndBuildField)->Unit(benchmark::kMillisecond);
+
+// One generated level of a difficulty; the field grows with it up to the largest size.
+void BM_LabyrinthGenerateLevel(benchmark::State& state) {
+    engine::testing::TestHost host;
+    const int difficulty = static_cast<int>(state.range(0));
+    unsigned seed = 1;
+    int tilings = 0, levels = 0, fallbacks = 0;
+    for (auto _ : state) {
+        engine::Random::InitState(seed++);
+        LabMazeGeneratorSecond generator(difficulty);
+        generator.GenerateMaze();
+        benchmark::DoNotOptimize(generator.Maze.Cells().data());
+        tilings += generator.Tilings();
+        fallbacks += generator.UsedFallback();
+        ++levels;
+        engine::Log::ClearCaptured();
+    }
+    state.counters["tilings"] = static_cast<double>(tilings) / levels;
+    state.counters["staircases"] = static_cast<double>(fallbacks) / levels;
+}
+BENCHMARK(BM_LabyrinthGenerateLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+
+void BM_LabyrinthPathTestOfTheLargestField(benchmark::State& state) {
+    engine::testing::TestHost host;
+    LabyrinthLevelLoader loader;
+    const LabyrinthLevelJSON level = loader.ReadLevel(LevelPath(kLargestLevel));
+    IntMatrix maze = LabPathTest::ModifyMaze(level.matrix);
+    const int perSide = level.BlocksPerSide();
+    for (int k = 0; k < level.amountOfPlaces; ++k)
+        LabPathTest::WriteBlock(maze, {3 * (k / perSide), 3 * (k % perSide)}, LabPathTest::Coded(level.parts[static_cast<size_t>(k)]));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LabPathTest::HasPath(maze));
+        engine::Log::ClearCaptured();
+    }
+}
+BENCHMARK(BM_LabyrinthPathTestOfTheLargestField)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
