@@ -37,36 +37,54 @@ GameObject* Piece(const char* name, const char* picture, Transform* parent, floa
     return go;
 }
 
+const char* const kSideTemplates[4] = {"LabyrinthSideTop", "LabyrinthSideRight", "LabyrinthSideBot", "LabyrinthSideLeft"};
+const char* const kCornerTemplates[4] = {"LabyrinthCorner0", "LabyrinthCorner1", "LabyrinthCorner2", "LabyrinthCorner3"};
+
+// Where position p of side `side` (0 top, 1 right, 2 bottom, 3 left) lies on the block.
+engine::Vector2 SidePoint(int side, int p) {
+    const float edge = kHalf - kInset;
+    const float along = static_cast<float>(p) - 1.0f;
+    switch (side) {
+        case 0: return {along, edge};
+        case 1: return {edge, -along};
+        case 2: return {along, -edge};
+        default: return {-edge, -along};
+    }
+}
+
+// Three wall segments, then three exits, all inactive.
+GameObject* BuildSide(Transform* parent, int side) {
+    GameObject* root = GameObject::Create(kSideTemplates[side], parent);
+    const bool across = side == 0 || side == 2;
+    for (int p = 0; p < 3; ++p) {
+        const engine::Vector2 at = SidePoint(side, p);
+        Piece("Wall", across ? "Labyrinth/wall_h" : "Labyrinth/wall_v", root->transform(), at.x, at.y, kBorderOrder);
+    }
+    for (int p = 0; p < 3; ++p) {
+        const engine::Vector2 at = SidePoint(side, p);
+        GameObject* door = Piece("Exit", across ? "Labyrinth/exit_h" : "Labyrinth/exit_v", root->transform(), at.x, at.y,
+                                 kExitOrder);
+        door->AddComponent<LabNode>();
+    }
+    return root;
+}
+
+GameObject* BuildCorner(Transform* parent, int corner) {
+    const float edge = kHalf - kInset;
+    const float at[4][2] = {{-edge, edge}, {edge, edge}, {edge, -edge}, {-edge, -edge}};
+    return Piece(kCornerTemplates[corner], "Labyrinth/corner", parent, at[corner][0], at[corner][1], kBorderOrder);
+}
+
 GameObject* BuildBlock(Transform* parent) {
     GameObject* go = quendle::SpriteObject("LabyrinthBlock", "Labyrinth/block", parent, 0);
     go->SetLayer(kFieldPlaceLayer);
     if (auto* sr = go->GetComponent<engine::SpriteRenderer>(); sr && sr->sprite())
         go->AddComponent<engine::BoxCollider2D>()->SetSize(sr->sprite()->worldSize());
     auto* part = go->AddComponent<LabFieldPart>();
-    Transform* t = go->transform();
-    const float edge = kHalf - kInset;
-    for (int p = 0; p < 3; ++p) {
-        const float along = static_cast<float>(p) - 1.0f;
-        part->_top.emplace_back(Piece("WallTop", "Labyrinth/wall_h", t, along, edge, kBorderOrder));
-        part->_right.emplace_back(Piece("WallRight", "Labyrinth/wall_v", t, edge, -along, kBorderOrder));
-        part->_bot.emplace_back(Piece("WallBot", "Labyrinth/wall_h", t, along, -edge, kBorderOrder));
-        part->_left.emplace_back(Piece("WallLeft", "Labyrinth/wall_v", t, -edge, -along, kBorderOrder));
-        const struct {
-            std::vector<Ref<GameObject>>* list;
-            const char* picture;
-            float x, y;
-        } exits[] = {{&part->_topExits, "Labyrinth/exit_h", along, edge},
-                     {&part->_rightExits, "Labyrinth/exit_v", edge, -along},
-                     {&part->_botExits, "Labyrinth/exit_h", along, -edge},
-                     {&part->_leftExits, "Labyrinth/exit_v", -edge, -along}};
-        for (const auto& e : exits) {
-            GameObject* door = Piece("Exit", e.picture, t, e.x, e.y, kExitOrder);
-            GameObject::Create("Node", door->transform())->AddComponent<LabNode>();
-            e.list->emplace_back(door);
-        }
+    for (int i = 0; i < 4; ++i) {
+        part->_sideTemplates[static_cast<size_t>(i)] = engine::Template{kSideTemplates[i]};
+        part->_cornerTemplates[static_cast<size_t>(i)] = engine::Template{kCornerTemplates[i]};
     }
-    const float corners[4][2] = {{-edge, edge}, {edge, edge}, {edge, -edge}, {-edge, -edge}};
-    for (const auto& c : corners) part->_corners.emplace_back(Piece("Corner", "Labyrinth/corner", t, c[0], c[1], kBorderOrder));
     auto* place = go->AddComponent<LabInteractivePlace>();
     place->_sr = go->GetComponent<engine::SpriteRenderer>();
     return go;
@@ -138,6 +156,10 @@ void BuildMazeTestScene(engine::Scene&) {
 }  // namespace
 
 void RegisterLabyrinthScene() {
+    for (int i = 0; i < 4; ++i) {
+        engine::Templates::Register(kSideTemplates[i], [i](Transform* parent) { return BuildSide(parent, i); });
+        engine::Templates::Register(kCornerTemplates[i], [i](Transform* parent) { return BuildCorner(parent, i); });
+    }
     engine::Templates::Register(kLabyrinthBlock, BuildBlock);
     engine::Templates::Register(kLabyrinthTile, BuildTile);
     engine::Templates::Register(kLabyrinthPanelPlace, BuildPanelPlace);

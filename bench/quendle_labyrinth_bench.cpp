@@ -45,12 +45,43 @@ void BM_LabyrinthLoadLargestLevelAndBuildField(benchmark::State& state) {
         field->_cameraCalculator = shown->_cameraCalculator;
         field->CreateGrid(level.matrix, world.controller->_placeSpawnerW.get());
         blocks = field->InteractivePlaces.size();
+        state.PauseTiming();
         engine::DestroyImmediate(field->gameObject());
         engine::Log::ClearCaptured();
+        state.ResumeTiming();
     }
     state.counters["blocks"] = static_cast<double>(blocks);
 }
 BENCHMARK(BM_LabyrinthLoadLargestLevelAndBuildField)->Unit(benchmark::kMillisecond);
+
+// The level's whole build as the start and the grid step make it: the panel of places, a tile on
+// each, and the field.
+void BM_LabyrinthLoadLargestLevelWithPanelAndTiles(benchmark::State& state) {
+    World world;
+    LabyrinthSpawner* shown = world.controller->_labyrinthSpawner.get();
+    size_t tiles = 0;
+    for (auto _ : state) {
+        auto* panel = engine::GameObject::Create("BenchPanel")->AddComponent<LabPlacePanelSpawner>();
+        panel->_cameraCalculator = shown->_cameraCalculator;
+        LabyrinthLevelLoader loader;
+        loader.LoadFolder(panel, std::string(c_levelsFolder) + "/" + std::to_string(kLargestLevel));
+        LabItemSpawner spawner(world.controller->_itemPrefab, panel->ItemPlaces(), &loader.LevelJSON(), loader.LevelFolder());
+        spawner.Build();
+        auto* field = engine::GameObject::Create("BenchField")->AddComponent<LabyrinthSpawner>();
+        field->_labPart = shown->_labPart;
+        field->_cameraCalculator = shown->_cameraCalculator;
+        field->CreateGrid(loader.LevelJSON().matrix, panel);
+        tiles = spawner.PanelItems().size();
+        state.PauseTiming();
+        engine::DestroyImmediate(field->gameObject());
+        engine::DestroyImmediate(panel->gameObject());
+        engine::DestroyImmediate(engine::GameObject::Find("PanelItems"));
+        engine::Log::ClearCaptured();
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = static_cast<double>(tiles);
+}
+BENCHMARK(BM_LabyrinthLoadLargestLevelWithPanelAndTiles)->Unit(benchmark::kMillisecond);
 
 // One generated level of a difficulty; the field grows with it up to the largest size.
 void BM_LabyrinthGenerateLevel(benchmark::State& state) {
@@ -69,7 +100,7 @@ void BM_LabyrinthGenerateLevel(benchmark::State& state) {
         engine::Log::ClearCaptured();
     }
     state.counters["tilings"] = static_cast<double>(tilings) / levels;
-    state.counters["staircases"] = static_cast<double>(fallbacks) / levels;
+    state.counters["laid routes"] = static_cast<double>(fallbacks) / levels;
 }
 BENCHMARK(BM_LabyrinthGenerateLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 

@@ -26,41 +26,46 @@ void LabFieldPart::ActivateWalls(const std::vector<engine::Ref<engine::GameObjec
         if (engine::GameObject* go = wall.get()) go->SetActive(true);
 }
 
+void LabFieldPart::BuildSide(int side) {
+    std::vector<engine::Ref<engine::GameObject>>* walls[] = {&_top, &_right, &_bot, &_left};
+    std::vector<engine::Ref<engine::GameObject>>* exits[] = {&_topExits, &_rightExits, &_botExits, &_leftExits};
+    auto& wallList = *walls[side];
+    auto& exitList = *exits[side];
+    const engine::Template& templ = _sideTemplates[static_cast<size_t>(side)];
+    if (wallList.empty() && templ.valid() && engine::Templates::Exists(templ.name)) {
+        engine::Transform* pieces = engine::Instantiate(templ, transform())->transform();
+        for (int i = 0; i < pieces->childCount(); ++i)
+            (i < 3 ? wallList : exitList).emplace_back(pieces->GetChild(i)->gameObject());
+    }
+    ActivateWalls(wallList);
+}
+
+void LabFieldPart::BuildCorner(int corner) {
+    const size_t c = static_cast<size_t>(corner);
+    if (_corners.size() <= c) _corners.resize(4);
+    const engine::Template& templ = _cornerTemplates[c];
+    if (!_corners[c] && templ.valid() && engine::Templates::Exists(templ.name))
+        _corners[c] = engine::Instantiate(templ, transform());
+    if (engine::GameObject* go = _corners[c].get()) go->SetActive(true);
+}
+
 void LabFieldPart::SetPart(PartType type) {
     _type = type;
-    auto corner = [this](size_t i) {
-        if (i < _corners.size())
-            if (engine::GameObject* go = _corners[i].get()) go->SetActive(true);
-    };
     switch (type) {
-        case PartType::TopLeft:
-            ActivateWalls(_top), ActivateWalls(_left), corner(0), _indexesToCheck = {c_left, c_top};
-            break;
-        case PartType::Top:
-            ActivateWalls(_top), _indexesToCheck = {c_top};
-            break;
-        case PartType::TopRight:
-            ActivateWalls(_top), ActivateWalls(_right), corner(1), _indexesToCheck = {c_top, c_right};
-            break;
-        case PartType::Right:
-            ActivateWalls(_right), _indexesToCheck = {c_right};
-            break;
-        case PartType::BotRight:
-            ActivateWalls(_right), ActivateWalls(_bot), corner(2), _indexesToCheck = {c_right, c_bottom};
-            break;
-        case PartType::Bot:
-            ActivateWalls(_bot), _indexesToCheck = {c_bottom};
-            break;
-        case PartType::BotLeft:
-            ActivateWalls(_bot), ActivateWalls(_left), corner(3), _indexesToCheck = {c_bottom, c_left};
-            break;
-        case PartType::Left:
-            ActivateWalls(_left), _indexesToCheck = {c_left};
-            break;
-        case PartType::Center:
-            _indexesToCheck.clear();
-            break;
+        case PartType::TopLeft: _indexesToCheck = {c_left, c_top}; break;
+        case PartType::Top: _indexesToCheck = {c_top}; break;
+        case PartType::TopRight: _indexesToCheck = {c_top, c_right}; break;
+        case PartType::Right: _indexesToCheck = {c_right}; break;
+        case PartType::BotRight: _indexesToCheck = {c_right, c_bottom}; break;
+        case PartType::Bot: _indexesToCheck = {c_bottom}; break;
+        case PartType::BotLeft: _indexesToCheck = {c_bottom, c_left}; break;
+        case PartType::Left: _indexesToCheck = {c_left}; break;
+        case PartType::Center: _indexesToCheck.clear(); break;
     }
+    for (int side : _indexesToCheck) BuildSide(side);
+    static const int kCorner[] = {0, -1, 1, -1, 2, -1, 3, -1, -1};
+    const int corner = kCorner[static_cast<int>(type)];
+    if (corner >= 0) BuildCorner(corner);
 }
 
 bool LabFieldPart::CanHave(int side) const {

@@ -50,7 +50,14 @@ public:
     // Positions of the open cells of that side; empty when it has none.
     const std::vector<int>& IndexesOfPossibleExits(int side) const;
 
-    // Editor-set, inactive in the template; exits carry a LabNode.
+    // Editor-set: the pieces of each outer side (top, right, bottom, left) and corner (top-left,
+    // top-right, bottom-right, bottom-left), made under the block when SetPart needs them, so
+    // inner blocks carry none. A side template holds its three wall segments and then its three
+    // exits (each with a LabNode), all inactive, in position order.
+    std::array<engine::Template, 4> _sideTemplates;
+    std::array<engine::Template, 4> _cornerTemplates;
+
+    // The pieces made, by position.
     std::vector<engine::Ref<engine::GameObject>> _top, _right, _bot, _left;
     std::vector<engine::Ref<engine::GameObject>> _corners;
     std::vector<engine::Ref<engine::GameObject>> _topExits, _rightExits, _botExits, _leftExits;
@@ -62,6 +69,9 @@ public:
         IndexesOfPossibleExitsLeft;
 
 private:
+    // Makes the side's pieces (once) and switches its walls on.
+    void BuildSide(int side);
+    void BuildCorner(int corner);
     static void ActivateWalls(const std::vector<engine::Ref<engine::GameObject>>& walls);
     void ActivateExit(const std::vector<engine::Ref<engine::GameObject>>& walls,
                       const std::vector<engine::Ref<engine::GameObject>>& exits, int position);

@@ -15,17 +15,19 @@ namespace {
 
 // Open sides of each pattern: right-bottom, top-bottom, left-bottom, top-left, top-right-bottom,
 // top-left-bottom, top-right.
-constexpr int kRightBottom = 0, kTopBottom = 1, kLeftBottom = 2, kTopRight = 6, kTopRightBottom = 4;
+constexpr int kRightBottom = 0, kTopBottom = 1, kLeftBottom = 2, kTopLeft = 3, kTopRightBottom = 4, kTopRight = 6;
 
-// Labels the four-neighbour components of the open cells (0); walls get -1.
-std::vector<int> OpenComponents(const IntMatrix& maze) {
-    const int rows = maze.Rows();
+// Labels the four-neighbour components of open cells (0) that hold one of `starts`; other cells
+// keep -1.
+std::vector<int> OpenComponents(const IntMatrix& maze, const std::vector<Cell>& starts) {
     const int columns = maze.Columns();
-    std::vector<int> label(maze.Cells().size(), -1);
+    const std::vector<int>& cells = maze.Cells();
+    std::vector<int> label(cells.size(), -1);
     std::vector<int> stack;
     int next = 0;
-    for (int start = 0; start < static_cast<int>(label.size()); ++start) {
-        if (label[static_cast<size_t>(start)] >= 0 || maze.Cells()[static_cast<size_t>(start)] != 0) continue;
+    for (const Cell& s : starts) {
+        const int start = s.row * columns + s.column;
+        if (label[static_cast<size_t>(start)] >= 0 || cells[static_cast<size_t>(start)] != 0) continue;
         label[static_cast<size_t>(start)] = next;
         stack.push_back(start);
         while (!stack.empty()) {
@@ -37,14 +39,13 @@ std::vector<int> OpenComponents(const IntMatrix& maze) {
             for (const auto& a : around) {
                 if (!maze.Contains(a[0], a[1])) continue;
                 const int n = a[0] * columns + a[1];
-                if (label[static_cast<size_t>(n)] >= 0 || maze.Cells()[static_cast<size_t>(n)] != 0) continue;
+                if (label[static_cast<size_t>(n)] >= 0 || cells[static_cast<size_t>(n)] != 0) continue;
                 label[static_cast<size_t>(n)] = next;
                 stack.push_back(n);
             }
         }
         ++next;
     }
-    (void)rows;
     return label;
 }
 
@@ -73,21 +74,27 @@ std::vector<int> LabMazeGeneratorSecond::StaircaseTiling(int tilesPerSide, int f
 }
 
 void LabMazeGeneratorSecond::LayTiling(const std::vector<int>& patternIndexes) {
-    _partsList.clear();
     const int m = _tilesPerSide;
     for (int k = 0; k < m * m; ++k) {
         const IntMatrix& pattern = Patterns()[static_cast<size_t>(patternIndexes[static_cast<size_t>(k)])];
         U::InsertInMatrix(Maze, pattern, 3 * (k / m), 3 * (k % m));
-        _partsList.push_back(pattern);
     }
+}
+
+void LabMazeGeneratorSecond::KeepParts(const std::vector<int>& patternIndexes) {
+    _partsList.clear();
+    for (int k : patternIndexes) _partsList.push_back(Patterns()[static_cast<size_t>(k)]);
 }
 
 std::vector<Cell> LabMazeGeneratorSecond::GeneratedExits() const {
     std::vector<Cell> exits;
     const int last = Maze.Rows() - 1;
-    for (int i = 0; i <= last; ++i)
-        for (int j = 0; j <= last; ++j)
-            if ((i == 0 || i == last || j == 0 || j == last) && Maze.Get(i, j) == 0) exits.push_back({i, j});
+    for (int i = 0; i <= last; ++i) {
+        // the ring only: every cell of the first and last rows, the two end cells of the others
+        const int step = i == 0 || i == last ? 1 : std::max(last, 1);
+        for (int j = 0; j <= last; j += step)
+            if (Maze.Get(i, j) == 0) exits.push_back({i, j});
+    }
     return exits;
 }
 
@@ -106,7 +113,7 @@ void LabMazeGeneratorSecond::FillMazeWithPatterns() {
         for (int& k : tiling) k = engine::Random::Range(0, c_patternCount);
         LayTiling(tiling);
         const std::vector<Cell> exits = GeneratedExits();
-        const std::vector<int> component = OpenComponents(Maze);
+        const std::vector<int> component = OpenComponents(Maze, exits);
         const int columns = Maze.Columns();
         for (size_t i = 0; i < exits.size(); ++i) {
             const Cell a = exits[i];
@@ -116,6 +123,7 @@ void LabMazeGeneratorSecond::FillMazeWithPatterns() {
             if (joined && Acceptable(a, b)) {
                 enter = a;
                 exit = b;
+                KeepParts(tiling);
                 engine::Log::Info("PATH FOUND");
                 engine::Log::Info("COUNTER: " + std::to_string(counter));
                 return;
@@ -126,17 +134,45 @@ void LabMazeGeneratorSecond::FillMazeWithPatterns() {
     _tilings = std::max(_maxAttempts, 0);
     _usedFallback = true;
     for (int& k : tiling) k = engine::Random::Range(0, c_patternCount);
-    const std::vector<int> stairs = StaircaseTiling(m, 0);
-    for (int k = 0; k + 1 < m; ++k) {
-        tiling[static_cast<size_t>(k * m + k)] = stairs[static_cast<size_t>(k * m + k)];
-        tiling[static_cast<size_t>(k * m + k + 1)] = stairs[static_cast<size_t>(k * m + k + 1)];
-    }
-    tiling[static_cast<size_t>(m * m - 1)] = stairs[static_cast<size_t>(m * m - 1)];
+    LayDescent(tiling);
     LayTiling(tiling);
-    enter = {0, 1};
-    exit = {3 * m - 1, 3 * m - 2};
-    engine::Log::Warning(engine::Format("LabMazeGeneratorSecond : no tiling of {0} joined its openings; the staircase is used",
-                                        _tilings));
+    KeepParts(tiling);
+    engine::Log::Warning(engine::Format(
+        "LabMazeGeneratorSecond : no tiling of {0} joined its openings; a descending route is laid", _tilings));
+}
+
+void LabMazeGeneratorSecond::LayDescent(std::vector<int>& tiling) {
+    const int m = _tilesPerSide;
+    const int start = engine::Random::Range(0, m);
+    int column = start;
+    for (int row = 0; row < m; ++row) {
+        // -1 one tile left, 0 straight down, 1 one tile right
+        const int drawn = engine::Random::Range(-1, 2);
+        int step = drawn;
+        const int choices[] = {drawn, -drawn, 0, 1, -1};
+        for (int c : choices) {
+            const bool inside = column + c >= 0 && column + c < m;
+            // the exit takes another column than the entrance
+            const bool apart = row + 1 < m || column + c != start;
+            if (inside && apart) {
+                step = c;
+                break;
+            }
+        }
+        const size_t at = static_cast<size_t>(row * m + column);
+        if (step == 0) {
+            tiling[at] = kTopBottom;
+        } else if (step == 1) {
+            tiling[at] = kTopRight;
+            tiling[at + 1] = kLeftBottom;
+        } else {
+            tiling[at] = kTopLeft;
+            tiling[at - 1] = kRightBottom;
+        }
+        column += step;
+    }
+    enter = {0, 3 * start + 1};
+    exit = {3 * m - 1, 3 * column + 1};
 }
 
 void LabMazeGeneratorSecond::GenerateMaze() {
@@ -170,7 +206,9 @@ LabyrinthLevelJSON LabMazeGeneratorSecond::JoiningLevel(int tilesPerSide) {
     generator._tilesPerSide = std::clamp(tilesPerSide, 1, c_maxTilesPerSide);
     const int m = generator._tilesPerSide;
     generator.Maze = IntMatrix(3 * m, 3 * m, 1);
-    generator.LayTiling(StaircaseTiling(m, kTopRightBottom));
+    const std::vector<int> tiling = StaircaseTiling(m, kTopRightBottom);
+    generator.LayTiling(tiling);
+    generator.KeepParts(tiling);
     generator.Maze = IntMatrix(3 * m, 3 * m, 1);
     generator.Maze.Set(0, 1, 0);
     generator.Maze.Set(3 * m - 1, 3 * m - 2, 0);

@@ -5,7 +5,8 @@
 // openings of the border, one the successor of the other in row order (the last paired with the
 // first), lie on opposite sides in different rows and columns and are joined through the tiles;
 // then every cell but those two becomes a wall. It tries at most c_maxAttempts tilings and then
-// takes a staircase tiling that always joins its openings, so it always ends.
+// lays a random route down the field (straight on, or one tile aside and down again), which
+// always joins its two openings, over random tiles: it always ends.
 //
 //   LabMazeGeneratorSecond generator(difficulty);
 //   generator.GenerateMaze();
@@ -42,7 +43,8 @@ public:
     // m tiles a side laid as a staircase from the top of the top-left tile to the bottom of the
     // bottom-right one, the other tiles `filler`; its two openings are joined.
     static std::vector<int> StaircaseTiling(int tilesPerSide, int filler);
-    // A whole level of the staircase tiling (filler pattern 4), every tile handed out.
+    // A whole level of the staircase tiling (filler pattern 4), every tile handed out: the
+    // loader's fallback.
     static LabyrinthLevelJSON JoiningLevel(int tilesPerSide);
     // The level made of the last GenerateMaze.
     LabyrinthLevelJSON Level() const;
@@ -51,7 +53,7 @@ public:
     std::vector<IntMatrix> Parts;
     Cell enter;
     Cell exit;
-    // Tilings tried by the last GenerateMaze; whether it fell back to the staircase.
+    // Tilings tried by the last GenerateMaze; whether it fell back to the laid route.
     int Tilings() const { return _tilings; }
     bool UsedFallback() const { return _usedFallback; }
     int TilesPerSide() const { return _tilesPerSide; }
@@ -59,6 +61,10 @@ public:
 private:
     void FillMazeWithPatterns();
     void LayTiling(const std::vector<int>& patternIndexes);
+    // The tiles of the tiling, row by row, as the level's parts.
+    void KeepParts(const std::vector<int>& patternIndexes);
+    // Writes a random descending route into the tiling and sets enter and exit at its ends.
+    void LayDescent(std::vector<int>& patternIndexes);
     std::vector<Cell> GeneratedExits() const;
     bool Acceptable(Cell first, Cell second) const;
 

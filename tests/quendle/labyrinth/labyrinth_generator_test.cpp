@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/testing/test_host.h"
 #include "quendle/framework/level_routing.h"
@@ -60,21 +61,28 @@ TEST(LabyrinthGeneratorTest, ManySeedsEndWithinTheBoundWithASolvableLevel) {
             EXPECT_TRUE(LabPathTest::Solves(level.matrix, level.parts, AllBlocks(level)));
         }
     }
-    EXPECT_LT(fallbacks, 6 * 150) << "random tilings are found, not only the staircase";
+    EXPECT_LT(fallbacks, 6 * 150) << "random tilings are found, not only the laid route";
 }
 
-TEST(LabyrinthGeneratorTest, WithNoAttemptsLeftTheStaircaseStillJoinsTheOpenings) {
+TEST(LabyrinthGeneratorTest, WithNoAttemptsLeftTheLaidRouteStillJoinsTheOpenings) {
     engine::testing::TestHost host;
+    std::set<std::pair<int, int>> exits;
     for (int difficulty : {0, 3, 6}) {
-        LabMazeGeneratorSecond generator(difficulty);
-        generator.SetMaxAttempts(0);
-        generator.GenerateMaze();
-        EXPECT_TRUE(generator.UsedFallback());
-        const LabyrinthLevelJSON level = generator.Level();
-        EXPECT_EQ(level.Validate(), "");
-        EXPECT_TRUE(LabPathTest::Solves(level.matrix, level.parts, AllBlocks(level)));
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            engine::Random::InitState(seed);
+            LabMazeGeneratorSecond generator(difficulty);
+            generator.SetMaxAttempts(0);
+            generator.GenerateMaze();
+            EXPECT_TRUE(generator.UsedFallback());
+            const LabyrinthLevelJSON level = generator.Level();
+            ASSERT_EQ(level.Validate(), "");
+            ASSERT_TRUE(LabPathTest::Solves(level.matrix, level.parts, AllBlocks(level)));
+            EXPECT_NE(generator.enter.column, generator.exit.column);
+            exits.insert({generator.enter.column, generator.exit.column});
+        }
     }
-    EXPECT_TRUE(host.LogContains("the staircase is used"));
+    EXPECT_GT(exits.size(), 5u) << "the routes differ";
+    EXPECT_TRUE(host.LogContains("a descending route is laid"));
     for (int m = 1; m <= LabMazeGeneratorSecond::c_maxTilesPerSide; ++m) {
         const LabyrinthLevelJSON level = LabMazeGeneratorSecond::JoiningLevel(m);
         EXPECT_EQ(level.Validate(), "") << m;
