@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/quendle_labyrinth_scene.h"
-#include "app/scenes.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/testing/test_host.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/games/labyrinth/labyrinth_controller.h"
@@ -15,22 +15,38 @@ namespace {
 using namespace GameScripts;
 using namespace GameScripts::Labyrinth;
 
-constexpr int kLargestLevel = 8;
+std::string LevelPath(int n) { return quendle_bench::LevelResource(c_labyrinthType, n); }
 
-std::string LevelPath(int n) { return std::string(c_levelsFolder) + "/" + std::to_string(n) + "/levelJSON"; }
+// The level with the most blocks.
+int LargestLevel() {
+    return quendle_bench::LargestLevel(c_labyrinthType, [](const std::string& text) {
+        std::string error;
+        auto level = DecodeLevelText<LabyrinthLevelJSON>(text, "bench", &error);
+        return level ? static_cast<size_t>(level->matrix.Rows()) : size_t{0};
+    });
+}
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    LabGameController* controller = nullptr;
-
-    World() {
-        LevelTracker::Reset();
-        app::RegisterAll();
-        LevelTracker::SetLevelToLoad(kLargestLevel);
-        host.LoadScene(app::kLabyrinthScene);
-        host.Step(30);
-        controller = engine::GameObject::Find("LabyrinthGame")->GetComponent<LabGameController>();
+class LabyrinthSceneLoader : public Kestrova::ILogicGameLoader {
+public:
+    void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData> input,
+                       Kestrova::LoadingFinishCallback callback) override {
+        // the scene reads its level number from the tracker
+        LevelTracker::SetLevelToLoad(input->Index() + 1);
+        Abstractions::AbstractGameController::SceneParameters parameters;
+        parameters.sceneLoadedName = app::kLabyrinthScene;
+        parameters.inputLogicGameData = std::move(input);
+        parameters.loadFinishCallback = std::move(callback);
+        Abstractions::AbstractGameController::LoadScene(parameters, true);
     }
+};
+
+LabyrinthSceneLoader& Loader() {
+    static LabyrinthSceneLoader loader;
+    return loader;
+}
+
+struct World : quendle_bench::KindWorld<LabGameController> {
+    World() : KindWorld(Loader(), LargestLevel()) {}
 };
 
 void BM_LabyrinthLoadLargestLevelAndBuildField(benchmark::State& state) {
@@ -39,7 +55,7 @@ void BM_LabyrinthLoadLargestLevelAndBuildField(benchmark::State& state) {
     size_t blocks = 0;
     for (auto _ : state) {
         LabyrinthLevelLoader loader;
-        const LabyrinthLevelJSON level = loader.ReadLevel(LevelPath(kLargestLevel));
+        const LabyrinthLevelJSON level = loader.ReadLevel(LevelPath(world.level));
         auto* field = engine::GameObject::Create("BenchField")->AddComponent<LabyrinthSpawner>();
         field->_labPart = shown->_labPart;
         field->_cameraCalculator = shown->_cameraCalculator;
@@ -64,7 +80,7 @@ void BM_LabyrinthLoadLargestLevelWithPanelAndTiles(benchmark::State& state) {
         auto* panel = engine::GameObject::Create("BenchPanel")->AddComponent<LabPlacePanelSpawner>();
         panel->_cameraCalculator = shown->_cameraCalculator;
         LabyrinthLevelLoader loader;
-        loader.LoadFolder(panel, std::string(c_levelsFolder) + "/" + std::to_string(kLargestLevel));
+        loader.LoadFolder(panel, std::string(c_levelsFolder) + "/" + std::to_string(world.level));
         LabItemSpawner spawner(world.controller->_itemPrefab, panel->ItemPlaces(), &loader.LevelJSON(), loader.LevelFolder());
         spawner.Build();
         auto* field = engine::GameObject::Create("BenchField")->AddComponent<LabyrinthSpawner>();
@@ -107,7 +123,7 @@ BENCHMARK(BM_LabyrinthGenerateLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrose
 void BM_LabyrinthPathTestOfTheLargestField(benchmark::State& state) {
     engine::testing::TestHost host;
     LabyrinthLevelLoader loader;
-    const LabyrinthLevelJSON level = loader.ReadLevel(LevelPath(kLargestLevel));
+    const LabyrinthLevelJSON level = loader.ReadLevel(LevelPath(LargestLevel()));
     IntMatrix maze = LabPathTest::ModifyMaze(level.matrix);
     const int perSide = level.BlocksPerSide();
     for (int k = 0; k < level.amountOfPlaces; ++k)

@@ -15,6 +15,7 @@
 #include "quendle/games/labyrinth/labyrinth_controller.h"
 #include "quendle/games/labyrinth/labyrinth_generator.h"
 #include "quendle/games/labyrinth/labyrinth_model.h"
+#include "tests/quendle/kind_stage.h"
 #include "tests/quendle/labyrinth/labyrinth_support.h"
 #include "tests/quendle/test_kind.h"
 
@@ -30,6 +31,8 @@ class LabyrinthSceneLoader : public Kestrova::ILogicGameLoader {
 public:
     void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData> input,
                        Kestrova::LoadingFinishCallback callback) override {
+        // the scene reads its level number from the tracker
+        LevelTracker::SetLevelToLoad(input->Index() + 1);
         AbstractGameController::SceneParameters parameters;
         parameters.sceneLoadedName = app::kLabyrinthScene;
         parameters.inputLogicGameData = std::move(input);
@@ -38,29 +41,18 @@ public:
     }
 };
 
-class LabyrinthSceneFixture : public ::testing::Test {
+class LabyrinthSceneFixture : public ::testing::Test, protected kind_test::KindStage {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-
-    void SetUp() override {
-        LevelTracker::Reset();
-        LevelRotationManager::Reset();
-        AbstractGameController::ClearStoredSceneParameters();
-        app::RegisterAll();
-    }
+    void SetUp() override { AbstractGameController::ClearStoredSceneParameters(); }
     void TearDown() override { LevelTracker::Reset(); }
 
     LabGameController* Load(int level, bool random = false) {
-        LevelTracker::SetLevelToLoad(level);
         LevelTracker::SetDifficulty(level);
         LevelTracker::SetIsRandom(random);
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
         LabyrinthSceneLoader loader;
-        if (!shell->LoadAndWait(host, loader, level - 1, 60) || !shell->FitCamera()) return nullptr;
+        if (!LoadWith(loader, level)) return nullptr;
         host.Step(30);
-        engine::GameObject* go = engine::GameObject::Find("LabyrinthGame");
-        return go ? go->GetComponent<LabGameController>() : nullptr;
+        return FindComponent<LabGameController>();
     }
     static engine::Vector2 ScreenOf(const engine::GameObject* go) {
         return engine::testing::WorldToScreen(go->transform()->position());
