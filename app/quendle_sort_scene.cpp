@@ -69,7 +69,8 @@ void BuildScene(engine::Scene&) {
 void RegisterSortScene() {
     engine::Templates::Register(kSortTube, [](engine::Transform* parent) {
         engine::GameObject* go = engine::GameObject::Create("Tube", parent);
-        go->AddComponent<SortPlaceContainer>();
+        // takes the drop of a ball dragged by its own handlers, when a ball is made draggable
+        go->AddComponent<SortPlaceContainer>()->SetIsActive(true);
         return go;
     });
     engine::Templates::Register(kSortBall, BuildBall);

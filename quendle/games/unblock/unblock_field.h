@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_handlers.h"
+#include "engine/ui/event_handlers.h"
 #include "quendle/framework/game_field.h"
 #include "quendle/framework/grid_spawner.h"
 #include "quendle/games/unblock/unblock_level.h"
@@ -61,15 +62,52 @@ private:
     engine::Ref<engine::GameObject> _arrowImg;
 };
 
-// The block template's own component; its drag of its own is not used (the view drags).
-class UnblockItem : public engine::Component {
+// The block template's own component, with a drag of its own that the game switches off (the
+// view drags). When it is on, a held block's body turns dynamic and is pulled along the block's
+// axis toward the finger (kept at the offset it was pressed at) at Speed times the distance, so
+// that walls and other blocks stop it; let go, the body stands still where it is.
+class UnblockItem : public engine::Component,
+                    public engine::IDragHandler,
+                    public engine::IPointerDownHandler,
+                    public engine::IPointerClickHandler,
+                    public engine::IBeginDragHandler,
+                    public engine::IEndDragHandler {
 public:
+    static constexpr float c_mass = 0.1f;
+
     float Speed = 8;
     bool _isMain = false;
     bool IsVertical = false;
     bool IsDisabled = false;
     engine::Ref<engine::Rigidbody2D> Rb;
+    // Bodies that turn dynamic with this one while it is held.
+    std::vector<engine::Ref<UnblockItem>> ConnectedItems;
+
     bool IsMain() const { return _isMain; }
+    bool IsHeld() const { return _held; }
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
+    void OnBeginDrag(engine::PointerEventData& eventData) override;
+    void OnEndDrag(engine::PointerEventData& eventData) override;
+
+private:
+    // The pointer's depth and its offset to the block, from the event's screen point.
+    void KeepPointer(const engine::PointerEventData& eventData);
+    engine::Vector3 PointerWorld(engine::Vector2 screen) const;
+    // The pull toward the finger, along the axis only.
+    void Pull();
+    // After each physics step the body is put back on its axis line.
+    engine::Routine HoldOnAxis();
+
+    float _mouseZCoord = 0;
+    engine::Vector3 _mouseOffset;
+    engine::Vector3 _target;
+    float _axisLine = 0;
+    bool _held = false;
 };
 
 struct UnblockItemsConfigSO {
