@@ -127,7 +127,6 @@ private:
     IntMatrix _maze;
     int _width = 0;
     int _height = 0;
-    int _difficulty = 0;
 };
 
 // Prints one depth-first maze to the log when it starts.
