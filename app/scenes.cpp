@@ -15,6 +15,7 @@
 #include "app/shell_screens.h"
 #include "app/quendle_equations_scene.h"
 #include "app/quendle_labyrinth_scene.h"
+#include "app/quendle_differences_scene.h"
 #include "app/quendle_maze_scene.h"
 #include "app/quendle_paths_scene.h"
 #include "app/quendle_scene_parts.h"
@@ -57,6 +58,7 @@ void RegisterAll() {
     RegisterPathsScenes();
     RegisterWeightsScene();
     RegisterFiguresScene();
+    RegisterDifferencesScene();
 }
 
 std::string FirstScene() { return kSplashSceneName; }

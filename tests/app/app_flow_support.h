@@ -29,6 +29,7 @@
 #include "quendle/games/sticks/sticks_solver.h"
 #include "quendle/games/untangle/untangle_game_controller.h"
 #include "tests/quendle/figures/figures_support.h"
+#include "tests/quendle/differences/differences_support.h"
 #include "tests/quendle/maze/maze_support.h"
 #include "tests/quendle/sort/sort_support.h"
 #include "tests/quendle/unblock/unblock_support.h"
@@ -401,6 +402,7 @@ protected:
             case LogicGameType::PathsSingle: SolvePathsSingle(game); break;
             case LogicGameType::Weights: SolveWeights(game); break;
             case LogicGameType::Figures: figures_test::PlayStoredPlacement(host, 1); break;
+            case LogicGameType::Differences: differences_test::FindAll(host, differences_test::Controller()); break;
             default: FAIL() << "no solver";
         }
         host.StepUntil([&] { return !screen || screen->completed(); }, 120);

@@ -25,7 +25,8 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
                                    LogicGameType::Sort, LogicGameType::Maze,
                                    LogicGameType::Unblock, LogicGameType::Paths,
                                    LogicGameType::PathsSingle,
-                                   LogicGameType::Weights, LogicGameType::Figures};
+                                   LogicGameType::Weights, LogicGameType::Figures,
+                                   LogicGameType::Differences};
     const int kindCount = static_cast<int>(std::size(kinds));
     for (int i = 0; i < kindCount; ++i) {
         SCOPED_TRACE(i);

@@ -1,0 +1,190 @@
+// Spot the differences played by touches only: from the game screen (routed by the shell's
+// registry) and beside the shell's stand-in. The tap rules (a hit, a repeat, a miss, the timer,
+// the count), one completion per level, the counter sent once, and levels short of pictures or
+// targets starting without the arrow.
+
+#include "tests/app/app_flow_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "quendle/framework/audio.h"
+#include "core/events/game_event.h"
+#include "engine/assets/resources.h"
+#include "engine/platform/application.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/sdl/rasterizer.h"
+#include "differences_support.h"
+
+namespace {
+
+using namespace differences_test;
+
+class DifferencesGameScreenFixture : public app_flow::AppFlowFixture {
+protected:
+    void SetUp() override {
+        AppFlowFixture::SetUp();
+        GameScripts::LevelTracker::Reset();
+        GameScripts::LevelRotationManager::Reset();
+        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
+    }
+};
+
+TEST_F(DifferencesGameScreenFixture, TheFirstLevelPlaysThroughTheGameScreenByTouchesAndCompletesOnce) {
+    StartAnswered();
+    Shell::GameSC::Load({Kestrova::LogicGameType::Differences, 0}, false);
+    Shell::GameSC* screen = WaitGame();
+    ASSERT_NE(screen, nullptr);
+    DifferencesGameController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(screen->adapter(), static_cast<Kestrova::ILogicGameAdapter*>(c));
+    host.StepSeconds(1);
+    FindAll(host, c);
+    engine::Ref<Shell::GameSC> screenRef(screen);
+    host.StepUntil([&] { return !screenRef || screenRef->completed(); }, 240);
+    ASSERT_TRUE(screenRef && screenRef->completed());
+    EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
+    EXPECT_EQ(host.LogCount("[Quendle] GameSceneController : FireDifferencesCountOnChangedEvent 3"), 1u);
+}
+
+struct TapCase {
+    const char* name;
+    // Targets of the lower picture tapped in turn (-1: the picture's background), with the wait
+    // after each.
+    std::vector<std::pair<int, float>> taps;
+    int found;
+    int sounds;
+};
+
+class DifferencesTapTest : public DifferencesFixture, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(DifferencesTapTest, FollowsTheTapRules) {
+    Load(1);
+    DifferencesGameController* c = Controller();
+    int sounds = 0;
+    auto tap = engine::Resources::Shared<Kestrova::Runtime::Managers::Events::BoolGameEvent>(GameScripts::kQuendleTapSoundKey);
+    auto* listener = engine::GameObject::Create("TapListener")->AddComponent<Kestrova::Runtime::Managers::Events::BoolGameEventListener>();
+    listener->SetEvent(tap);
+    listener->response.AddListener([&](bool) { ++sounds; });
+    DifferencesImage* lower = Picture(c, 1);
+    for (const auto& [target, wait] : GetParam().taps) {
+        const engine::Vector2 at = target >= 0 ? ScreenOf(lower->DifferencesPoints[static_cast<size_t>(target)].get())
+                                               : engine::testing::WorldToScreen(lower->transform()->position() +
+                                                                                engine::Vector3{0.05f, c->Height() * 0.45f, 0});
+        engine::testing::Tap(host, at);
+        host.StepSeconds(wait);
+    }
+    int found = 0;
+    for (size_t i = 0; i < 2; ++i)
+        for (const auto& p : Picture(c, i)->DifferencesPoints) found += p->IsFound;
+    EXPECT_EQ(found, GetParam().found) << GetParam().name;
+    EXPECT_EQ(sounds, GetParam().sounds) << GetParam().name;
+    // A found target's twin in the other picture shows its outline too.
+    for (size_t i = 0; i < lower->DifferencesPoints.size(); ++i)
+        EXPECT_EQ(Picture(c, 0)->DifferencesPoints[i]->Outline()->activeSelf(), lower->DifferencesPoints[i]->IsFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, DifferencesTapTest,
+    ::testing::Values(TapCase{"a hit marks the pair", {{0, 0.6f}}, 2, 1},
+                      TapCase{"a repeat hit only sounds", {{0, 0.6f}, {0, 0.6f}}, 2, 2},
+                      TapCase{"a miss only sounds", {{-1, 0.6f}}, 0, 1},
+                      TapCase{"a second tap within half a second does nothing", {{0, 0.1f}, {1, 0.6f}}, 2, 1},
+                      TapCase{"two hits count two pairs", {{0, 0.6f}, {1, 0.6f}}, 4, 2},
+                      TapCase{"the last find plays no sound", {{0, 0.6f}, {1, 0.6f}, {2, 0.6f}}, 6, 2}),
+    [](const ::testing::TestParamInfo<TapCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST_F(DifferencesFixture, AllFoundShrinksTheUpperPictureAndCompletesOnceWithTheArrowOnTheFirstLevel) {
+    Load(1);
+    DifferencesGameController* c = Controller();
+    EXPECT_EQ(c->TargetAmount(), 3);
+    bool ended = false;
+    c->StartTutorialIfExist([&](bool ran) { ended = ran; });
+    ASSERT_TRUE(c->tutorial());
+    EXPECT_EQ(c->tutorial()->waypoints()[0], Picture(c, 1)->DifferencesPoints[2]->transform()->position());
+    FindAll(host, c);
+    host.StepSeconds(2);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+    EXPECT_EQ(c->Images()[0]->transform()->localScale().x, 0.0f);
+    EXPECT_GT(c->Images()[1]->transform()->localScale().x, 0.0f);
+    const engine::Vector2 size = c->GetGameFieldSize();
+    EXPECT_NEAR(size.y, 2 * c->Height() + 0.2f, 1e-4f);
+}
+
+struct ShortCase {
+    const char* name;
+    const char* text;
+};
+
+class DifferencesShortLevelTest : public DifferencesFixture, public ::testing::WithParamInterface<ShortCase> {};
+
+// A level short of pictures or targets starts without the arrow; a missing one loads empty.
+TEST_P(DifferencesShortLevelTest, StartsWithoutTheTutorialAndStillReachesTheShell) {
+    namespace fs = std::filesystem;
+    const fs::path real = engine::Application::AssetsPath(), mine = host.dataDir() / "assets";
+    fs::copy(real, mine, fs::copy_options::recursive);
+    fs::create_directories(mine / "Levels/Differences/99");
+    if (GetParam().text) std::ofstream(mine / "Levels/Differences/99/DiffLevelSO.json") << GetParam().text;
+    engine::Application::SetAssetsPath(mine);
+    Load(99, false);
+    engine::Application::SetAssetsPath(real);
+    DifferencesGameController* c = Controller();
+    EXPECT_EQ(shell->loadCallbacks(), 1);
+    c->StartTutorialIfExist([](bool) {});
+    EXPECT_FALSE(c->tutorial()) << GetParam().name;
+    host.StepSeconds(1);
+    EXPECT_TRUE(shell->completions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DifferencesShortLevelTest,
+    ::testing::Values(ShortCase{"missing", nullptr},
+                      ShortCase{"one_picture", R"({"images": [{"picture": "Differences/1/a", "points": []}]})"},
+                      ShortCase{"two_targets", R"({"images": [{"picture": "Differences/1/a", "points": [)"
+                                               R"({"representation": 1, "x": 50, "y": 50, "radius": 20}]},)"
+                                               R"({"picture": "Differences/1/b", "points": [)"
+                                               R"({"representation": 1, "x": 50, "y": 50, "radius": 20},)"
+                                               R"({"representation": 2, "x": 150, "y": 50, "radius": 20}]}]})"}),
+    [](const ::testing::TestParamInfo<ShortCase>& info) { return std::string(info.param.name); });
+
+struct ShotCase {
+    int level;
+    const char* file;
+    friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class DifferencesScreenshotTest : public DifferencesFixture, public ::testing::WithParamInterface<ShotCase> {};
+
+// PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the pictures.
+TEST_P(DifferencesScreenshotTest, DrawsBothPicturesAndAFoundOutlineAtPhoneSize) {
+    Load(GetParam().level);
+    DifferencesGameController* c = Controller();
+    engine::testing::Tap(host, ScreenOf(Picture(c, 1)->DifferencesPoints[0].get()));
+    host.StepSeconds(0.3f);
+    engine::RenderSystem::Get().Build();
+    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
+    std::filesystem::create_directories(out);
+    const std::string file = (out / GetParam().file).string();
+    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
+    auto shot = engine::LoadTextureFile(file);
+    ASSERT_TRUE(shot);
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::Vector2 p = engine::testing::WorldToScreen(c->Images()[i]->transform()->position());
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 1080 && p.y < 1920) << "picture " << i << " on the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DifferencesScreenshotTest,
+                         ::testing::Values(ShotCase{1, "quendle_differences_level1_phone.png"},
+                                           ShotCase{44, "quendle_differences_hard_phone.png"}));
+
+}  // namespace
