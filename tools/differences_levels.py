@@ -7,10 +7,11 @@ Usage: python3 tools/differences_levels.py [ASSETS_DIR]   (default: assets)
 
 Writes ASSETS_DIR/Differences/<n>/a.svg and b.svg and ASSETS_DIR/Levels/Differences/<n>/DiffLevelSO.json.
 A change recolours, removes, adds or shrinks one element; targets of one change share their
-number, one target in each picture, centred on the element with a radius that covers it. Levels
+number, one target in each picture, centred on the element with a radius that covers all of it. Levels
 grow from 3 changes among 8 elements to 8 changes among 24, the changes getting smaller.
 """
 import json
+import math
 import os
 import sys
 
@@ -42,7 +43,6 @@ def changes_of(level):
 
 
 def star_points(cx, cy, r):
-    import math
     pts = []
     for i in range(10):
         a = math.pi / 2 + i * math.pi / 5
@@ -75,6 +75,42 @@ def shape(e, scale=1.0):
     # cloud
     return (f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{r:.1f}" ry="{r * 0.55:.1f}" fill="{colour}" stroke="#333" stroke-width="2"/>'
             f'<circle cx="{cx - r * 0.3:.1f}" cy="{cy - r * 0.35:.1f}" r="{r * 0.4:.1f}" fill="{colour}"/>')
+
+
+def outline_points(e, scale=1.0):
+    """Points on the outline of an element as drawn, in pixels."""
+    k, cx, cy = e["kind"], e["x"], e["y"]
+    r = e["r"] * scale
+
+    def ellipse(x, y, rx, ry):
+        return [(x + rx * math.cos(2 * math.pi * i / 64), y + ry * math.sin(2 * math.pi * i / 64)) for i in range(64)]
+
+    if k == "circle":
+        return ellipse(cx, cy, r, r)
+    if k == "square":
+        return [(cx - r, cy - r), (cx + r, cy - r), (cx + r, cy + r), (cx - r, cy + r)]
+    if k == "triangle":
+        return [(cx, cy - r), (cx + r, cy + r * 0.8), (cx - r, cy + r * 0.8)]
+    if k == "house":
+        return [(cx, cy - r), (cx + r, cy - r * 0.1), (cx - r, cy - r * 0.1), (cx - r * 0.8, cy + r * 0.8), (cx + r * 0.8, cy + r * 0.8)]
+    if k == "tree":
+        return ellipse(cx, cy - r * 0.2, r * 0.6, r * 0.6) + [(cx - r * 0.15, cy + r), (cx + r * 0.15, cy + r)]
+    if k == "star":
+        return [tuple(float(v) for v in p.split(",")) for p in star_points(cx, cy, r).split()]
+    if k == "flower":
+        return [q for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                for q in ellipse(cx + dx * r * 0.5, cy + dy * r * 0.5, r * 0.45, r * 0.45)]
+    return ellipse(cx, cy, r, r * 0.55) + ellipse(cx - r * 0.3, cy - r * 0.35, r * 0.4, r * 0.4)
+
+
+def target_of(e, number):
+    """A disc over everything the change touches: centred on the element's bounds, reaching its
+    farthest point plus the stroke and the edge's blending."""
+    pts = outline_points(e)
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    x, y = round((min(xs) + max(xs)) / 2), round((min(ys) + max(ys)) / 2)
+    reach = max(math.hypot(px - x, py - y) for px, py in pts)
+    return {"representation": number, "x": x, "y": y, "radius": math.ceil(reach + 4)}
 
 
 def svg(background, elements, overrides):
@@ -128,10 +164,7 @@ def make_level(level):
             first[i] = "hidden"
         else:
             second[i] = "shrink"
-    targets = []
-    for n, i in enumerate(chosen):
-        e = elements[i]
-        targets.append({"representation": n + 1, "x": e["x"], "y": e["y"], "radius": e["r"] + 8})
+    targets = [target_of(elements[i], n + 1) for n, i in enumerate(chosen)]
     folder = f"Differences/{level}"
     asset = {"images": [{"picture": folder + "/a", "points": targets}, {"picture": folder + "/b", "points": targets}]}
     return svg(background, elements, first), svg(background, elements, second), asset

@@ -63,6 +63,9 @@ void DifferencesImage::CollectPoints() {
 void DifferencesImage::Build(const DifferencesImageRecord& record) {
     auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>();
     engine::SpritePtr sprite = engine::LoadSprite(record.picture);
+    // One unit wide: the layout divides world lengths by the picture's own size, so that size
+    // must be about one unit for the fit to fill the screen.
+    if (sprite && sprite->rect.width > 0) sprite = engine::LoadSprite(record.picture, sprite->rect.width);
     if (sr) sr->SetSprite(sprite);
     if (!sprite) engine::Log::Error(engine::Format("DifferencesImage : No picture {0}", record.picture));
     const float ppu = sprite ? sprite->pixelsPerUnit : 100.0f;
