@@ -1,5 +1,6 @@
 // A level record of a puzzle kind that reads one level folder at a time: the first byte picks the
-// kind, the rest is the text of its record ("levelJSON", or the maze's "MazeSO"). The text
+// kind, the rest is the text of its record ("levelJSON", or the maze's "MazeSO" and the
+// differences kind's "DiffLevelSO"). The text
 // replaces level 1 of the kind in a copy of the assets, and the kind's scene is loaded at that
 // level the way the shell loads it, then played for a few frames. FUZZ_ECHO=1 prints the log.
 
@@ -42,9 +43,10 @@ fs::path g_assets;  // a copy of the assets, whose level 1 of each kind the inpu
 std::vector<bool> g_playable;
 std::vector<std::string> g_recordFile;  // the file of level 1 that holds the kind's record
 
-// The level record's file in a level folder: "levelJSON", or the maze's own asset.
+// The level record's file in a level folder: "levelJSON", or the maze's or the differences kind's
+// own asset.
 std::string RecordFile(const fs::path& folder) {
-    for (const char* name : {"levelJSON.json", "MazeSO.json"})
+    for (const char* name : {"levelJSON.json", "MazeSO.json", "DiffLevelSO.json"})
         if (fs::exists(folder / name)) return name;
     return {};
 }

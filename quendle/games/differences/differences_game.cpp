@@ -236,7 +236,6 @@ void DifferencesGameController::SetTapSoundObjs() {
 }
 
 void DifferencesGameController::TryCompleteLevel() {
-    engine::Log::Info("[Quendle] AbstractGameController : TryingToCompleteLevel");
     DisableButtons();
     DisableItems();
     for (const auto& ref : _tapSoundPlayerMbs)

@@ -4,6 +4,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/render/texture.h"
 #include "quendle/framework/level_json.h"
 
 namespace GameScripts::Differences {
@@ -30,7 +31,10 @@ std::optional<DifferencesLevelSO> ReadDifferencesLevelSO(const nlohmann::json& j
                 pr.Require("x", p.x);
                 pr.Require("y", p.y);
                 pr.Require("radius", p.radius);
-                if (pr.ok() && !(p.radius > 0)) pr.Fail("radius", "is not positive");
+                // Within the largest picture the game draws.
+                constexpr float side = static_cast<float>(engine::kMaxPictureSide);
+                if (pr.ok() && !(p.radius > 0 && p.radius <= side)) pr.Fail("radius", "is out of range");
+                if (pr.ok() && !(p.x >= 0 && p.x <= side && p.y >= 0 && p.y <= side)) pr.Fail("x", "is out of range");
                 ir.Merge(pr);
                 record.points.push_back(p);
             }

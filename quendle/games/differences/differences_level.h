@@ -31,8 +31,8 @@ struct DifferencesLevelSO {
     std::vector<DifferencesImageRecord> images;
 };
 
-// Reads the asset strictly (each picture named, each target's number an integer and its radius
-// positive); errors are logged with `context`, nullopt then.
+// Reads the asset strictly (each picture named, each target's number an integer, its place and
+// radius within the largest picture the game draws); errors are logged with `context`, nullopt then.
 std::optional<DifferencesLevelSO> ReadDifferencesLevelSO(const nlohmann::json& json, const std::string& context);
 // "Levels/Differences/{0}/DiffLevelSO" with the level number.
 std::string DifferencesLevelPath(int level);

@@ -16,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
+#include "engine/ui/text.h"
 #include "differences_support.h"
 
 namespace {
@@ -41,12 +42,18 @@ TEST_F(DifferencesGameScreenFixture, TheFirstLevelPlaysThroughTheGameScreenByTou
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(screen->adapter(), static_cast<Kestrova::ILogicGameAdapter*>(c));
     host.StepSeconds(1);
+    bool shownDescription = false;
+    for (const auto& go : engine::Engine::Current().objects())
+        if (auto* text = go ? go->GetComponent<engine::Text>() : nullptr)
+            shownDescription |= go->activeInHierarchy() && text->text() == "Find 3 differences between the two pictures";
     FindAll(host, c);
     engine::Ref<Shell::GameSC> screenRef(screen);
     host.StepUntil([&] { return !screenRef || screenRef->completed(); }, 240);
     ASSERT_TRUE(screenRef && screenRef->completed());
     EXPECT_EQ(host.LogCount("GameSC : OnGameCompleted True"), 1u);
     EXPECT_EQ(host.LogCount("[Quendle] GameSceneController : FireDifferencesCountOnChangedEvent 3"), 1u);
+    EXPECT_EQ(host.LogCount("GameSC : DifferencesCountOnChanged 3"), 1u);
+    EXPECT_TRUE(shownDescription) << "the toolbar names the number of differences";
 }
 
 struct TapCase {
