@@ -157,11 +157,19 @@ engine::Routine DifferencesTutorial::StartTutorialCor() {
 
 void DifferencesGameController::Start() {
     engine::Log::Info(engine::Format("{0} difficulty", LevelTracker::Difficulty()));
-    std::optional<DifferencesLevelSO> level = LoadDifferencesLevelSO(DifferencesLevelPath(LevelTracker::Difficulty()));
+    SpawnLevel(LevelTracker::Difficulty());
+    if (GameSceneController* bridge = _gameSceneController.get()) bridge->FireDifferencesCountOnChangedEvent(_targetAmount);
+    AbstractGameController::Start();
+}
+
+void DifferencesGameController::SpawnLevel(int level) {
+    _imagesGo.clear();
+    _point.reset();
+    std::optional<DifferencesLevelSO> so = LoadDifferencesLevelSO(DifferencesLevelPath(level));
     std::vector<DifferencesImage*> pictures;
     std::vector<engine::GameObject*> objects;
-    if (level) {
-        for (const DifferencesImageRecord& record : level->images) {
+    if (so) {
+        for (const DifferencesImageRecord& record : so->images) {
             engine::GameObject* go = engine::Instantiate(_imagePrefab);
             auto* image = go ? go->GetComponent<DifferencesImage>() : nullptr;
             if (!image) {
@@ -189,8 +197,6 @@ void DifferencesGameController::Start() {
     else
         engine::Log::Warning("DifferencesGameController : fewer than two pictures or three targets; no tutorial");
     SetTapSoundObjs();
-    if (GameSceneController* bridge = _gameSceneController.get()) bridge->FireDifferencesCountOnChangedEvent(_targetAmount);
-    AbstractGameController::Start();
 }
 
 void DifferencesGameController::SetPositions(const std::vector<engine::GameObject*>& images, bool isHorizontal) {

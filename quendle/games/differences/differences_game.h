@@ -111,6 +111,9 @@ public:
     void TryCompleteLevel() override;
     void DisableItems() override;
 
+    // The level's pictures with their targets and point manager, their layout and the tap-sound
+    // objects over them: everything of the start between its log line and the count it reports.
+    void SpawnLevel(int level);
     // Fits the pictures one above the other (or side by side) between the toolbars.
     void SetPositions(const std::vector<engine::GameObject*>& images, bool isHorizontal);
     void SetTapSoundObjs();
@@ -120,6 +123,7 @@ public:
     float DistanceBetweenImages() const { return _distanceBetweenImages; }
     int TargetAmount() const { return _targetAmount; }
     const std::vector<engine::Ref<engine::GameObject>>& Images() const { return _imagesGo; }
+    const std::vector<engine::Ref<DifferencesImageTapSoundPlayer>>& TapSoundPlayers() const { return _tapSoundPlayerMbs; }
     DifferencesPointManager* PointManager() const { return _pointManager.get(); }
     const std::optional<engine::Vector3>& TutorialPoint() const { return _point; }
 

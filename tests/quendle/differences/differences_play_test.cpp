@@ -13,9 +13,8 @@
 #include "core/events/game_event.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/application.h"
-#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/sdl/rasterizer.h"
 #include "engine/ui/text.h"
 #include "differences_support.h"
 
@@ -176,17 +175,15 @@ TEST_P(DifferencesScreenshotTest, DrawsBothPicturesAndAFoundOutlineAtPhoneSize) 
     DifferencesGameController* c = Controller();
     engine::testing::Tap(host, ScreenOf(Picture(c, 1)->DifferencesPoints[0].get()));
     host.StepSeconds(0.3f);
-    engine::RenderSystem::Get().Build();
-    const char* dir = std::getenv("PUZZLE_SCREENSHOT_DIR");
-    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : host.dataDir();
-    std::filesystem::create_directories(out);
-    const std::string file = (out / GetParam().file).string();
-    ASSERT_TRUE(engine::sdl::SaveScreenshotPng(file));
-    auto shot = engine::LoadTextureFile(file);
+    auto shot = kind_test::SaveScreenshot(host, GetParam().file);
     ASSERT_TRUE(shot);
+    // The found pair's yellow ring is drawn over both pictures.
     for (size_t i = 0; i < 2; ++i) {
-        const engine::Vector2 p = engine::testing::WorldToScreen(c->Images()[i]->transform()->position());
-        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 1080 && p.y < 1920) << "picture " << i << " on the screen";
+        const engine::GameObject* outline = Picture(c, i)->DifferencesPoints[0]->Outline();
+        const engine::Bounds b = outline->GetComponent<engine::SpriteRenderer>()->bounds();
+        const engine::Vector2 ring = engine::testing::WorldToScreen(b.center() + engine::Vector3{0.84f * b.extents().x, 0, 0});
+        const engine::Color32 px = shot->GetPixel(static_cast<int>(ring.x), shot->height - 1 - static_cast<int>(ring.y));
+        EXPECT_TRUE(px.r > 200 && px.g > 180 && px.b < 100) << "picture " << i << ": " << int(px.r) << "," << int(px.g) << "," << int(px.b);
     }
 }
 

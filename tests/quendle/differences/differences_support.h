@@ -4,14 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/games/differences/differences_game.h"
+#include "tests/quendle/kind_test_support.h"
 
 namespace differences_test {
 
@@ -36,26 +31,10 @@ inline void FindAll(engine::testing::TestHost& host, DifferencesGameController* 
     }
 }
 
-class DifferencesFixture : public ::testing::Test {
+class DifferencesFixture : public kind_test::KindPlayFixture {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-
-    void SetUp() override {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-    }
-
     void Load(int levelNumber, bool fit = true) {
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Differences;
-        ASSERT_TRUE(shell->LoadAndWait(host, loader, levelNumber - 1, 60));
-        if (fit) {
-            ASSERT_TRUE(shell->FitCamera());
-        }
-        host.Step(5);
+        LoadKind(GameScripts::GameType::Differences, levelNumber, fit);
         ASSERT_NE(Controller(), nullptr);
     }
 };
