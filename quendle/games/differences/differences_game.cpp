@@ -75,8 +75,10 @@ void DifferencesImage::Build(const DifferencesImageRecord& record) {
         if (!go) continue;
         go->transform()->SetLocalPosition({p.x / ppu - size.x / 2, size.y / 2 - p.y / ppu, 0});
         if (auto* circle = go->GetComponent<engine::CircleCollider2D>()) circle->SetRadius(p.radius / ppu);
-        if (engine::Transform* outline = go->transform()->Find("Outline"))
-            outline->SetLocalScale({2 * p.radius / ppu, 2 * p.radius / ppu, 1});
+        // The outline's ring (a one-unit picture) a little wider than the target, so that it
+        // rings the changed element instead of covering its rim.
+        const float ring = 2 * p.radius / ppu * 1.15f;
+        if (engine::Transform* outline = go->transform()->Find("Outline")) outline->SetLocalScale({ring, ring, 1});
         if (auto* point = go->GetComponent<DifferencesPoint>()) point->_representation = p.representation;
     }
     CollectPoints();
