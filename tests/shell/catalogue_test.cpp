@@ -187,7 +187,7 @@ TEST_F(CatalogueTest, AuthoredPlanLoadsAndSkipsUnservedKinds) {
     auto plan = BaseGameConfigData::Load("Configs/GameConfigData");
     ASSERT_NE(plan, nullptr);
     ASSERT_NE(plan->externalLogicGameDatasContainer(), nullptr);
-    EXPECT_EQ(plan->externalLogicGameDatasContainer()->entries().size(), 15u);
+    EXPECT_EQ(plan->externalLogicGameDatasContainer()->entries().size(), 16u);
     auto* getter = dynamic_cast<ILevelsDataGetter*>(plan.get());
     ASSERT_NE(getter, nullptr);
     EXPECT_TRUE(getter->GetLevelDatas().empty());
