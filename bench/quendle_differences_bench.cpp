@@ -3,40 +3,18 @@
 // pictures already in memory and with them read again from their packed files.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/render/render_system.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/render/texture.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/games/differences/differences_game.h"
 
 namespace {
 
 using namespace GameScripts::Differences;
 
-constexpr int kLargest = 44;  // the most targets
+constexpr int kLargest = 44;  // the most targets: the script's last level
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    DifferencesGameController* controller = nullptr;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Differences;
-        shell->LoadAndWait(host, loader, kLargest - 1, 60);
-        shell->FitCamera();
-        host.Step(10);
-        controller = engine::GameObject::Find("DifferencesGame")->GetComponent<DifferencesGameController>();
-    }
+struct World : quendle_bench::KindWorld<DifferencesGameController> {
+    World() : KindWorld(GameScripts::GameType::Differences, kLargest, 10) {}
 
     void Clear() {
         for (const auto& image : controller->Images())
