@@ -14,6 +14,7 @@
 #include "engine/assets/resources.h"
 #include "engine/platform/application.h"
 #include "engine/render/sprite_renderer.h"
+#include "quendle/framework/screen_metrics.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "differences_support.h"
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"a miss only sounds", {{-1, 0.6f}}, 0, 1},
                       TapCase{"a second tap within half a second does nothing", {{0, 0.1f}, {1, 0.6f}}, 2, 1},
                       TapCase{"two hits count two pairs", {{0, 0.6f}, {1, 0.6f}}, 4, 2},
-                      TapCase{"the last find plays no sound", {{0, 0.6f}, {1, 0.6f}, {2, 0.6f}}, 6, 2}),
+                      TapCase{"the last find plays no sound", {{0, 0.6f}, {1, 0.6f}, {2, 0.6f}}, 6, 2},
+                      TapCase{"after the last find the picture is silent", {{0, 0.6f}, {1, 0.6f}, {2, 0.6f}, {-1, 0.6f}}, 6, 2}),
     [](const ::testing::TestParamInfo<TapCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -124,6 +126,53 @@ TEST_F(DifferencesFixture, AllFoundShrinksTheUpperPictureAndCompletesOnceWithThe
     const engine::Vector2 size = c->GetGameFieldSize();
     EXPECT_NEAR(size.y, 2 * c->Height() + 0.2f, 1e-4f);
 }
+
+struct LayoutCase {
+    int level;
+    bool tutorial;  // below the levels' cycle only
+};
+
+class DifferencesLayoutTest : public DifferencesFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+// The level's own asset, its count, and the two pictures one above the other around the game
+// area's centre, the field rectangle around both.
+TEST_P(DifferencesLayoutTest, LoadsItsOwnAssetAndStacksThePicturesAroundTheCentre) {
+    const int level = GetParam().level;
+    Load(level);
+    DifferencesGameController* c = Controller();
+    EXPECT_TRUE(host.LogContains(std::to_string(level) + " difficulty"));
+    std::optional<DifferencesLevelSO> so = LoadDifferencesLevelSO(DifferencesLevelPath(level));
+    ASSERT_TRUE(so);
+    EXPECT_EQ(c->TargetAmount(), static_cast<int>(so->images[0].points.size() + so->images[1].points.size()) / 2);
+    EXPECT_EQ(host.LogCount(engine::Format("FireDifferencesCountOnChangedEvent {0}", c->TargetAmount())), 1u);
+    const auto* calculator = kind_test::KindStage::FindComponent<GameScripts::CameraCalculator>();
+    ASSERT_NE(calculator, nullptr);
+    const float yC = calculator->yPosCenter, h = c->Height(), gap = c->DistanceBetweenImages();
+    const float offsets[] = {(h + gap) / 2, -(h + gap) / 2};
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::Vector3 p = c->Images()[i]->transform()->position();
+        EXPECT_NEAR(p.x, 0, 1e-4f);
+        EXPECT_NEAR(p.y, yC + offsets[i], 1e-4f);
+        const engine::Bounds b = c->Images()[i]->GetComponent<engine::SpriteRenderer>()->bounds();
+        EXPECT_NEAR(b.size().x, c->Width(), 1e-3f) << "the wider side reaches the fit";
+        EXPECT_NEAR(b.size().y, h, 1e-3f);
+    }
+    EXPECT_LE(c->Width(), calculator->SafeAreaWidth);
+    EXPECT_LE(2 * h + gap, calculator->GameAreaHeight);
+    const engine::Vector2 size = c->GetGameFieldSize(), at = c->GetGameFieldPosition();
+    EXPECT_NEAR(size.x, c->Width(), 1e-4f);
+    EXPECT_NEAR(size.y, 2 * h + gap, 1e-4f);
+    EXPECT_NEAR(at.x, 0, 1e-4f);
+    EXPECT_NEAR(at.y, yC, 1e-4f);
+    c->StartTutorialIfExist([](bool) {});
+    EXPECT_EQ(c->tutorial() != nullptr, GetParam().tutorial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DifferencesLayoutTest,
+                         ::testing::Values(LayoutCase{4, true}, LayoutCase{44, false}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             return "level" + std::to_string(info.param.level);
+                         });
 
 struct ShortCase {
     const char* name;
