@@ -74,7 +74,7 @@ void AbstractGridSpawner::SpawnGridSquares(const IntMatrix& matrix) {
         }
 }
 
-void AbstractGridSpawner::SetGridSquarePositions(const IntMatrix& matrix) {
+void AbstractGridSpawner::ComputeLayout(const IntMatrix& matrix) {
     engine::Vector2 half{0.5f, 0.5f};
     engine::GameObject* first = _gridSquares.empty() ? nullptr : _gridSquares.front().get();
     auto* sr = first ? first->GetComponent<engine::SpriteRenderer>() : nullptr;
@@ -88,15 +88,22 @@ void AbstractGridSpawner::SetGridSquarePositions(const IntMatrix& matrix) {
     const int rows = matrix.Rows();
     _startPosition = {_offset.x * static_cast<float>(-(columns / 2)) + _offset.x * 0.5f,
                       _offset.y * static_cast<float>(rows / 2) - _offset.y * 0.5f};
+}
+
+engine::Vector3 AbstractGridSpawner::CellPosition(int row, int column) const {
+    return {_startPosition.x + _offset.x * static_cast<float>(column), _startPosition.y - _offset.y * static_cast<float>(row), 0};
+}
+
+void AbstractGridSpawner::SetGridSquarePositions(const IntMatrix& matrix) {
+    ComputeLayout(matrix);
+    const int columns = matrix.Columns();
     int c = 0, r = 0;
     for (const auto& ref : _gridSquares) {
         if (c == columns) {
             ++r;
             c = 0;
         }
-        if (engine::GameObject* cell = ref.get())
-            cell->transform()->SetLocalPosition(
-                {_startPosition.x + _offset.x * static_cast<float>(c), _startPosition.y - _offset.y * static_cast<float>(r), 0});
+        if (engine::GameObject* cell = ref.get()) cell->transform()->SetLocalPosition(CellPosition(r, c));
         ++c;
     }
 }

@@ -55,6 +55,11 @@ public:
     engine::Vector2 offset() const { return _offset; }
 
 protected:
+    // The cell pitch from the first cell's picture and the padding, and the first cell's place.
+    void ComputeLayout(const IntMatrix& matrix);
+    // Local position of cell (row, column) of the laid-out grid.
+    engine::Vector3 CellPosition(int row, int column) const;
+
     std::vector<engine::Ref<engine::GameObject>> _gridSquares;
     std::vector<engine::Ref<engine::GameObject>> _emptySquares;
     IPLaceSpawner* _placePanel = nullptr;

@@ -91,6 +91,29 @@ void FigureItemGridSpawner::CreateGrid(const IntMatrix& pattern) {
         }
 }
 
+void FigureItemGridSpawner::SpawnGridSquares(const IntMatrix& pattern) {
+    _cells.clear();
+    if (!square.valid() || !engine::Templates::Exists(square.name)) {
+        engine::Log::Error("[Quendle] FigureItemGridSpawner : Set the square template");
+        return;
+    }
+    for (int r = 0; r < pattern.Rows(); ++r)
+        for (int c = 0; c < pattern.Columns(); ++c) {
+            if (pattern.Get(r, c) == 0) continue;
+            engine::GameObject* copy = engine::Instantiate(square, transform());
+            copy->transform()->SetLocalScale(_scale);
+            _gridSquares.emplace_back(copy);
+            _cells.push_back({r, c});
+        }
+}
+
+void FigureItemGridSpawner::SetGridSquarePositions(const IntMatrix& pattern) {
+    ComputeLayout(pattern);
+    for (size_t i = 0; i < _gridSquares.size() && i < _cells.size(); ++i)
+        if (engine::GameObject* copy = _gridSquares[i].get())
+            copy->transform()->SetLocalPosition(CellPosition(_cells[i].row, _cells[i].column));
+}
+
 void FigureItemGridSpawner::DeleteEmptySquares() {
     // At once, so that every child of the piece is one of its squares from here on.
     for (const auto& ref : _emptySquares) {

@@ -55,11 +55,18 @@ public:
     using AbstractGridSpawner::CreateGrid;
     void CreateGrid(const IntMatrix& pattern) override;
     engine::Vector3 GetScale(const IntMatrix& matrix) override;
+    // Copies only the pattern's squares (a piece's pattern is mostly empty) and lays them out
+    // where the full grid of the pattern would put them.
+    void SpawnGridSquares(const IntMatrix& pattern) override;
+    void SetGridSquarePositions(const IntMatrix& pattern) override;
     void DeleteEmptySquares() override;
     void FixFigurePosition();
     engine::Vector3 FindOffset() const;
 
     engine::Event<> OnDeleted;
+
+private:
+    std::vector<Cell> _cells;
 };
 
 // One square of a piece.
