@@ -4,51 +4,28 @@
 #include <benchmark/benchmark.h>
 
 #include "app/quendle_figures_scene.h"
-#include "app/scenes.h"
-#include "contract/testing/shell_stand_in.h"
-#include "engine/assets/resources.h"
+#include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
-#include "engine/render/render_system.h"
-#include "engine/testing/test_host.h"
-#include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/figures/figures_game_controller.h"
 
 namespace {
 
 using namespace GameScripts::Figures;
+using namespace quendle_bench;
 
-std::string LevelPath(int n) { return "Levels/Figures/" + std::to_string(n) + "/levelJSON"; }
+std::string LevelPath(int n) { return LevelResource("Figures", n); }
 
+// The level with the most cells and pieces.
 int LargestLevel() {
-    int best = 1, cells = 0;
-    for (int n = 1; engine::Resources::LoadText(LevelPath(n)); ++n) {
-        auto level = DecodeFiguresLevel(*engine::Resources::LoadText(LevelPath(n)), nullptr);
-        if (level && level->CellCount() + level->amountOfPlaces > cells) cells = level->CellCount() + level->amountOfPlaces, best = n;
-    }
-    return best;
+    return quendle_bench::LargestLevel("Figures", [](const std::string& text) {
+        auto level = DecodeFiguresLevel(text, nullptr);
+        return level ? static_cast<size_t>(level->CellCount() + level->amountOfPlaces) : 0;
+    });
 }
 
-struct World {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
-    std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
-    FiguresGameController* controller = nullptr;
-    int largest = 1;
-
-    World() {
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        app::RegisterAll();
-        engine::RenderSystem::Get();
-        largest = LargestLevel();
-        shell = std::make_unique<Kestrova::testing::ShellStandIn>();
-        GameScripts::LogicGameSceneLoader loader;
-        loader._logicGameType = GameScripts::GameType::Figures;
-        shell->LoadAndWait(host, loader, largest - 1, 60);
-        shell->FitCamera();
-        host.StepSeconds(1);
-        controller = engine::GameObject::Find("FiguresGame")->GetComponent<FiguresGameController>();
-    }
+struct World : KindWorld<FiguresGameController> {
+    World() : KindWorld(GameScripts::GameType::Figures, LargestLevel(), 60) {}
 };
 
 void BM_FiguresLoadLargestLevel(benchmark::State& state) {
@@ -56,7 +33,7 @@ void BM_FiguresLoadLargestLevel(benchmark::State& state) {
     engine::Transform* parent = world.controller->transform();
     size_t squares = 0;
     for (auto _ : state) {
-        auto level = DecodeFiguresLevel(*engine::Resources::LoadText(LevelPath(world.largest)), nullptr);
+        auto level = DecodeFiguresLevel(*engine::Resources::LoadText(LevelPath(world.level)), nullptr);
         engine::GameObject* panelObject = engine::GameObject::Create("Panel", parent);
         auto* panel = panelObject->AddComponent<FiguresItemPlaceSpawner>();
         panel->_cameraCalculator = world.controller->cameraCalculator();
@@ -79,7 +56,7 @@ void BM_FiguresLoadLargestLevel(benchmark::State& state) {
         engine::DestroyImmediate(boardObject);
         state.ResumeTiming();
     }
-    state.counters["level"] = world.largest;
+    state.counters["level"] = world.level;
     state.counters["squares"] = static_cast<double>(squares);
 }
 BENCHMARK(BM_FiguresLoadLargestLevel)->Unit(benchmark::kMicrosecond);
