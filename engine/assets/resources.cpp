@@ -351,7 +351,9 @@ void Resources::ClearCache() {
 void Resources::UnloadUnusedAssets() {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    std::erase_if(cache.entries, [](const auto& e) { return e.second.value.use_count() == 1; });
+    // Repeated, as dropping one asset can leave another (a sprite's picture) held by nobody.
+    while (std::erase_if(cache.entries, [](const auto& e) { return e.second.value.use_count() == 1; }) > 0) {
+    }
     std::erase_if(cache.aliases, [&](const auto& a) { return !cache.entries.contains(a.second); });
 }
 

@@ -6,8 +6,8 @@
 // ("Levels/Pipes/levels"); lookup tries the exact file first, then .json, .txt, .bytes, .png,
 // .jpg, .jpeg, .svg, .wav and .ogg in that order. Configuration types are plain structs with an
 // ADL `from_json(const nlohmann::json&, T&)`; other kinds register a loader. Loaded assets are
-// cached for the whole run, one instance per file, whichever path named it. Safe to call from
-// any thread.
+// cached, one instance per file, whichever path named it, until UnloadUnusedAssets (which each
+// single scene load runs) finds nobody else holding them. Safe to call from any thread.
 
 #include <concepts>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -102,6 +103,8 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     build(*s);
     building_ = previous;
     EndConstruction();
+    // What only the scenes just left behind used goes now; what the new scene took up stays.
+    if (mode == LoadSceneMode::Single) Resources::UnloadUnusedAssets();
     events_.scene_loaded.Invoke(s, mode);
     return s;
 }

@@ -31,7 +31,8 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f
 
 struct TextureCache {
     std::mutex mutex;
-    std::unordered_map<std::string, TexturePtr> by_path;
+    // Held weakly, like the rescaled sprites: a picture lives as long as something uses it.
+    std::unordered_map<std::string, std::weak_ptr<Texture>> by_path;
 };
 
 TextureCache& Textures() {
@@ -41,7 +42,8 @@ TextureCache& Textures() {
 
 struct SpriteCache {
     std::mutex mutex;
-    std::map<std::pair<std::string, float>, SpritePtr> scaled;
+    // Held weakly: a rescaled sprite must not keep its picture alive once nobody draws it.
+    std::map<std::pair<std::string, float>, std::weak_ptr<Sprite>> scaled;
 };
 
 SpriteCache& Sprites() {
@@ -278,7 +280,8 @@ TexturePtr LoadTextureFile(const std::string& file_path) {
     TextureCache& cache = Textures();
     {
         std::lock_guard lock(cache.mutex);
-        if (auto it = cache.by_path.find(key); it != cache.by_path.end()) return it->second;
+        if (auto it = cache.by_path.find(key); it != cache.by_path.end())
+            if (TexturePtr kept = it->second.lock()) return kept;
     }
     std::ifstream in(file_path, std::ios::binary);
     if (!in) {
@@ -290,8 +293,11 @@ TexturePtr LoadTextureFile(const std::string& file_path) {
     if (!t) t = DecodeTexture(bytes, file_path, PictureSource::Packaged);
     if (!t) return nullptr;
     std::lock_guard lock(cache.mutex);
-    auto [it, added] = cache.by_path.emplace(key, t);
-    return it->second;  // another thread may have been first
+    std::erase_if(cache.by_path, [](const auto& e) { return e.second.expired(); });
+    std::weak_ptr<Texture>& slot = cache.by_path[key];
+    if (TexturePtr first = slot.lock()) return first;  // another thread may have been first
+    slot = t;
+    return t;
 }
 
 void PrepareDecoders() {
@@ -353,9 +359,13 @@ SpritePtr LoadSprite(std::string_view path, float pixels_per_unit) {
     if (!whole || pixels_per_unit == whole->pixelsPerUnit) return whole;
     SpriteCache& cache = Sprites();
     std::lock_guard lock(cache.mutex);
-    SpritePtr& scaled = cache.scaled[{std::string(path), pixels_per_unit}];
-    if (!scaled || scaled->texture != whole->texture)
+    std::erase_if(cache.scaled, [](const auto& e) { return e.second.expired(); });
+    std::weak_ptr<Sprite>& slot = cache.scaled[{std::string(path), pixels_per_unit}];
+    SpritePtr scaled = slot.lock();
+    if (!scaled || scaled->texture != whole->texture) {
         scaled = Sprite::Create(whole->texture, whole->rect, whole->pivot, pixels_per_unit, whole->border);
+        slot = scaled;
+    }
     return scaled;
 }
 

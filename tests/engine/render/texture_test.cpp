@@ -12,6 +12,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/platform/application.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/testing/test_host.h"
 
@@ -189,4 +191,34 @@ TEST(TextureTest, PixelsReadAndWriteWithinBoundsAndBumpTheVersion) {
     t->SetPixel(3, 0, {9, 9, 9, 9});
     EXPECT_EQ(t->GetPixel(3, 0), (Color32{0, 0, 0, 0}));
     EXPECT_EQ(t->GetPixel(-1, 0), (Color32{0, 0, 0, 0}));
+}
+
+// Pictures live while something draws them: a single scene load lets go of what only the
+// scenes left behind used, and keeps what the new scene took up as the same instance.
+TEST_F(PictureTest, ASingleSceneLoadReleasesPicturesOnlyTheOldSceneUsed) {
+    WritePng("pics/own.png");
+    WritePng("pics/shared.png");
+    auto draw = [](const char* path, float pixels_per_unit) {
+        GameObject::Create(path)->AddComponent<SpriteRenderer>()->SetSprite(LoadSprite(path, pixels_per_unit));
+    };
+    SceneManager::Register("PicturesFirst", [&](Scene&) {
+        draw("pics/own", 1);  // rescaled: the rescaled copy must not pin the picture
+        draw("pics/shared", 100);
+    });
+    SceneManager::Register("PicturesSecond", [&](Scene&) { draw("pics/shared", 100); });
+
+    host.LoadScene("PicturesFirst");
+    std::weak_ptr<Texture> own = LoadSprite("pics/own")->texture;
+    std::weak_ptr<Texture> shared = LoadSprite("pics/shared")->texture;
+    ASSERT_FALSE(own.expired());
+
+    host.LoadScene("PicturesSecond");
+    EXPECT_TRUE(own.expired());
+    ASSERT_FALSE(shared.expired());
+    EXPECT_EQ(LoadSprite("pics/shared")->texture, shared.lock());
+
+    // Asked for again, the released picture comes back from its file.
+    SpritePtr again = LoadSprite("pics/own", 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->texture->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
 }
