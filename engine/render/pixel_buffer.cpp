@@ -68,6 +68,13 @@ PixelBuffer PixelBuffer::MapFile(int fd, size_t offset, size_t size) {
     return out;
 }
 
+void PixelBuffer::ReleaseResidentPages() const {
+#ifdef MADV_PAGEOUT
+    // Best effort: an older kernel refuses the advice and the pages simply stay.
+    if (map_) ::madvise(map_, map_length_, MADV_PAGEOUT);
+#endif
+}
+
 void PixelBuffer::resize(size_t n) {
     if (!map_) {
         heap_.resize(n);

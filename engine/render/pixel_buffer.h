@@ -36,6 +36,9 @@ public:
     // Keeps the first bytes; new ones are zero. A mapped buffer moves to the heap.
     void resize(size_t n);
     bool mapped() const { return map_ != nullptr; }
+    // A mapped buffer's pages leave the process's resident set (the file's pages are read again
+    // when next touched; pages written to stay). No effect on a heap buffer.
+    void ReleaseResidentPages() const;
 
     friend bool operator==(const PixelBuffer& a, const PixelBuffer& b);
 

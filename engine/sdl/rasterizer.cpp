@@ -70,6 +70,9 @@ SDL_Texture* DrawListRasterizer::TextureFor(const TexturePtr& t) {
     SDL_ConvertPixels(t->width, t->height, SDL_PIXELFORMAT_RGBA32, t->rgba.data(), t->width * 4, kFormat,
                       convert_.data(), t->width * 4);
     SDL_UpdateTexture(c.texture, nullptr, convert_.data(), t->width * 4);
+    // The renderer holds the pixels now: a packed picture's mapped pages leave the resident set
+    // until something reads them again.
+    t->rgba.ReleaseResidentPages();
     c.version = t->version;
     c.width = t->width;
     c.height = t->height;
@@ -80,6 +83,12 @@ SDL_Texture* DrawListRasterizer::TextureFor(const TexturePtr& t) {
 
 void DrawListRasterizer::Draw(const DrawList& list) {
     DropDeadTextures();
+    DrawCommands(list);
+    // Uploads come in bursts when a screen opens; the conversion buffer is not kept between them.
+    if (convert_.capacity() > kKeptConvertBytes) std::vector<uint8_t>().swap(convert_);
+}
+
+void DrawListRasterizer::DrawCommands(const DrawList& list) {
     size_t next_clear = 0;
     auto clears_before = [&](size_t command) {
         for (; next_clear < list.clears.size() && list.clears[next_clear].before_command <= command; ++next_clear) {

@@ -46,8 +46,12 @@ private:
         int width = 0, height = 0;
         std::weak_ptr<Texture> source;
     };
+    // Conversion buffers up to this size are kept for the next upload.
+    static constexpr size_t kKeptConvertBytes = 256 * 1024;
+
     SDL_Texture* TextureFor(const TexturePtr& texture);
     void DropDeadTextures();
+    void DrawCommands(const DrawList& list);
 
     SDL_Renderer* renderer_;
     bool smooth_;

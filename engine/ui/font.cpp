@@ -32,10 +32,15 @@ bool EnsureTtf() {
     return ok;
 }
 
+// The whole file in a buffer of its own size.
 bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (ec || !in || size == 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (static_cast<size_t>(in.gcount()) != out.size()) out.clear();
     return !out.empty();
 }
 
@@ -72,10 +77,16 @@ struct Font::Impl {
     };
     Face regular, bold;
     bool synthetic_bold = true;
+    // The bold face's file, read when bold text is first asked for.
+    std::filesystem::path bold_path;
     std::set<char32_t> warned;
 
     TTF_Font* Get(int px, bool want_bold) {
         px = ClampSize(px);
+        if (want_bold && !bold_path.empty()) {
+            if (ReadBytes(bold_path, bold.bytes)) synthetic_bold = false;
+            bold_path.clear();
+        }
         bool use_bold_face = want_bold && !synthetic_bold;
         Face& f = use_bold_face ? bold : regular;
         int key = want_bold && synthetic_bold ? -px : px;
@@ -122,9 +133,7 @@ std::shared_ptr<Font> Font::Load(std::string_view file_name) {
         return nullptr;
     }
     std::filesystem::path bold_name = path.stem().string() + "-Bold" + path.extension().string();
-    std::filesystem::path bold_path = FindFontFile(bold_name.string());
-    if (!bold_path.empty() && ReadBytes(bold_path, font->impl_->bold.bytes))
-        font->impl_->synthetic_bold = false;
+    font->impl_->bold_path = FindFontFile(bold_name.string());
     font->name_ = path.stem().string();
     if (!font->impl_->Get(16, false)) return nullptr;
     cache.emplace(std::string(file_name), font);

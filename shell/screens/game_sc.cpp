@@ -156,6 +156,8 @@ void GameSC::InitializeSceneWithParameters() {
         if (!address.empty()) {
             engine::Ref<GameSC> self(this);
             AddressableAssetProvider().LoadAsset<engine::Sprite>(address, [self](std::shared_ptr<engine::Sprite> sprite) {
+                // Shown only if the player asks for the rules: its pixels wait on disk until then.
+                if (sprite && sprite->texture) sprite->texture->rgba.ReleaseResidentPages();
                 if (self) self->_preLoadedRuleImg = std::move(sprite);
             });
         }

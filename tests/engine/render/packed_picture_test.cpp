@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -106,4 +108,28 @@ TEST(ShippedPictures, EverySvgHasACurrentPackedPictureWithItsPixels) {
         EXPECT_TRUE(packed->rgba == drawn->rgba);
     }
     EXPECT_GT(pictures, 0);
+}
+
+// A mapped buffer handing back its resident pages keeps its content, and the pages written to
+// keep what was written.
+TEST_F(PackedPictureTest, AMappedBufferReadsTheSameAfterGivingBackItsPages) {
+    const fs::path file = host.dataDir() / "pixels.bin";
+    std::vector<uint8_t> bytes(3 * 4096 + 100);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    std::FILE* f = std::fopen(file.string().c_str(), "rb");
+    ASSERT_TRUE(f);
+    PixelBuffer buffer = PixelBuffer::MapFile(fileno(f), 16, bytes.size() - 16);
+    std::fclose(f);
+    ASSERT_TRUE(buffer.mapped());
+    buffer[5000] = 0xEE;  // a page of its own now
+    std::vector<uint8_t> expected(bytes.begin() + 16, bytes.end());
+    expected[5000] = 0xEE;
+
+    buffer.ReleaseResidentPages();
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), expected.begin(), expected.end()));
+    PixelBuffer heap(expected);
+    heap.ReleaseResidentPages();  // nothing to give back
+    EXPECT_EQ(heap, buffer);
 }
