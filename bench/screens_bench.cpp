@@ -31,6 +31,7 @@
 #include "engine/sdl/window.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/game_ads_manager.h"
+#include "shell/core/logic_games_catalogue.h"
 #include "shell/screens/game_sc.h"
 #include "tests/core/cloud_test_support.h"
 
@@ -70,9 +71,13 @@ void PrepareDataDir(const std::filesystem::path& dir) {
     engine::PlayerPrefs::SetInt("VTR_userAge", 30);
 }
 
+// Frames each kind's first level is played for in the "play" child (five seconds at 60 a second).
+constexpr int kPlayFrames = 300;
+
 // The child's side. Modes: "empty" presents an empty first frame; "menu" steps the game from its
-// splash to an interactive menu and presents it; "play" also plays the first level's screen for
-// a few seconds and reports the peak resident size.
+// splash to an interactive menu and presents it; "play" then opens the first level of every kind
+// of the registry in turn, drawing each for a few seconds, and reports the peak resident size
+// after each kind and at the end.
 int RunChild(const std::string& mode, const std::string& dataDir) {
     engine::Log::SetEcho(false);
     PrepareDataDir(dataDir);
@@ -104,14 +109,22 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
         Ready();
         return 0;
     }
-    Shell::GameSC::Load({Kestrova::LogicGameType::Puzzle, 0}, false);
-    for (int frame = 0; frame < 600; ++frame) {
-        window.PumpEvents();
-        eng.Step(1.0f / 60);
-        render.Build();
-        window.Present(render.drawList());
+    // Each kind of the registry in turn, as a player going through the level plan meets them.
+    auto registry = Shell::ExternalLogicGameDatasContainer::Load(Shell::ExternalLogicGameDatasContainer::c_defaultPath);
+    if (!registry) return 5;
+    for (const auto& entry : registry->entries()) {
+        Shell::GameSC::Load({entry.first, 0}, false);
+        for (int frame = 0; frame < kPlayFrames; ++frame) {
+            window.PumpEvents();
+            eng.Step(1.0f / 60);
+            render.Build();
+            window.Present(render.drawList());
+        }
+        if (!LoadedGame()) return 5;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("kind_peak_kb %s %ld\n", Kestrova::ToText(entry.first), usage.ru_maxrss);
     }
-    if (!LoadedGame()) return 5;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_kb %ld\n", usage.ru_maxrss);
@@ -121,7 +134,9 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
 
 // Runs the child and returns seconds from the fork to its "ready" line (negative on failure);
 // `peakKb` gets a reported peak.
-double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSeconds = nullptr) {
+// `peakKind` gets the kind during whose play the peak was reached.
+double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSeconds = nullptr,
+                 std::string* peakKind = nullptr) {
     const std::string dir = (std::filesystem::temp_directory_path() / ("bench_screens_" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     int fds[2];
@@ -138,8 +153,15 @@ double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSec
     FILE* in = fdopen(fds[0], "r");
     char line[256];
     double seconds = -1;
+    long kindPeak = 0;
     while (in && std::fgets(line, sizeof line, in)) {
         if (std::strncmp(line, "peak_kb ", 8) == 0 && peakKb) *peakKb = std::atol(line + 8);
+        char kind[64];
+        long kb = 0;
+        if (peakKind && std::sscanf(line, "kind_peak_kb %63s %ld", kind, &kb) == 2 && kb > kindPeak) {
+            kindPeak = kb;
+            *peakKind = kind;
+        }
         if (std::strncmp(line, "ready", 5) == 0) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             break;
@@ -186,8 +208,9 @@ void BM_PeakMemoryWhilePlayingInTheWindow(benchmark::State& state) {
         return;
     }
     long peak = 0;
+    std::string peakKind;
     for (auto _ : state) {
-        double seconds = TimeChild("play", &peak);
+        double seconds = TimeChild("play", &peak, nullptr, &peakKind);
         if (seconds < 0) {
             state.SkipWithError("the child failed");
             return;
@@ -195,6 +218,7 @@ void BM_PeakMemoryWhilePlayingInTheWindow(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    state.SetLabel("peak reached while playing " + peakKind);
 }
 BENCHMARK(BM_PeakMemoryWhilePlayingInTheWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

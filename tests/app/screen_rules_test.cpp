@@ -12,6 +12,7 @@
 #include "engine/platform/application.h"
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/settings_manager.h"
+#include "shell/screens/game_texts.h"
 #include "shell/screens/splash_sc.h"
 #include "shell/ui/base_ac.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
@@ -541,6 +542,47 @@ TEST_F(ScreenPopups, QuestionShowsTheKindsRulesAndPictureAndThePlayersLineReadsI
     ASSERT_TRUE(WaitGame());
     // Level 3: a third of the way from 80 % at level 2 to 68 % at level 5.
     EXPECT_EQ(Find("PlayersLine")->GetComponent<engine::Text>()->text(), "You are smarter than 24.00% of players");
+}
+
+// Every kind of the registry, kinds added later included: its task line and its Question popup
+// read its own texts, with its own picture and no fallback.
+TEST_F(ScreenPopups, EveryKindsQuestionShowsItsOwnRulesAndPicture) {
+    StartAnswered();
+    auto registry = Shell::ExternalLogicGameDatasContainer::Load(Shell::ExternalLogicGameDatasContainer::c_defaultPath);
+    ASSERT_TRUE(registry);
+    auto rules = engine::Resources::LoadConfig<Shell::LogicGameRulesConfig>("Configs/LogicGameRulesConfig");
+    ASSERT_TRUE(rules);
+    ASSERT_FALSE(registry->entries().empty());
+    for (const auto& entry : registry->entries()) {
+        const LogicGameType kind = entry.first;
+        SCOPED_TRACE(Kestrova::ToText(kind));
+        engine::Log::ClearCaptured();
+        Shell::GameSC::Load({kind, 0}, false);
+        Shell::GameSC* game = WaitGame();
+        ASSERT_TRUE(game);
+        const std::string task = Find("Description")->GetComponent<engine::Text>()->text();
+        EXPECT_FALSE(task.empty());
+        EXPECT_FALSE(task.rfind("k", 0) == 0 && task.find(' ') == std::string::npos) << "a bare key: " << task;
+        ASSERT_TRUE(host.StepUntil([&] { return game->preLoadedRuleImg() != nullptr; }, 60)) << "no rules picture";
+        ASSERT_TRUE(TapNamed(host, "QuestionButton"));
+        host.StepSeconds(0.6f);
+        auto* popup = FindComponent<Shell::LogicGameRulesPopupVC>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->_image->sprite(), game->preLoadedRuleImg());
+        const auto& texts = rules->GetLogicGameRuleData(kind).TextsLocalizationKeys();
+        EXPECT_EQ(texts.size(), 3u);
+        ASSERT_LE(texts.size(), popup->_textsGOs.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string& key = texts[i]._textLocalizationKey;
+            EXPECT_EQ(key, engine::Format("k{0}Rule{1}", kind, i + 1));
+            EXPECT_EQ(popup->_textsGOs[i]->text(), Shell::LocalizedText::T(key));
+            EXPECT_NE(popup->_textsGOs[i]->text(), key) << "no text for " << key;
+        }
+        EXPECT_FALSE(host.LogContains("is not present in dictionary"));
+        EXPECT_FALSE(host.LogContains("Not enought _textsGOs"));
+        ASSERT_TRUE(TapNamed(host, "OkButton"));
+        host.StepSeconds(0.6f);
+    }
 }
 
 TEST_F(ScreenPopups, TheMatchstickTaskNamesItsCountsInBothLanguages) {

@@ -47,6 +47,11 @@ std::set<std::string> UsedKeys() {
         for (const auto& text : rule["_textsLocalizationKeys"]) keys.insert(text["_textLocalizationKey"].get<std::string>());
     for (const auto& text : rules["_dummyLogicGameRuleData"]["_textsLocalizationKeys"])
         keys.insert(text["_textLocalizationKey"].get<std::string>());
+    // Every kind's task line; the matchstick kind has one per variant.
+    nlohmann::json registry = ReadAsset("Configs/ExternalLogicGameDatasContainer.json");
+    for (const auto& entry : registry["externalLogicGameDatasDictionary"])
+        keys.insert("k" + entry["logicGameType"].get<std::string>() + "Description1");
+    for (const char* key : {"kSticksFiguresDescription2", "kSticksFiguresDescription3"}) keys.insert(key);
     nlohmann::json words = ReadAsset("Configs/LogicGamesTextFormatterConfig.json");
     for (const auto& [op, word] : words["_operationRuWordEndingMakerDictionary"].items())
         keys.insert(word["localizationKey"].get<std::string>());
