@@ -28,6 +28,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/render_system.h"
+#include "engine/sdl/rasterizer.h"
 #include "engine/sdl/window.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/game_ads_manager.h"
@@ -123,7 +124,9 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
         if (!LoadedGame()) return 5;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("kind_peak_kb %s %ld\n", Kestrova::ToText(entry.first), usage.ru_maxrss);
+        const engine::sdl::DrawListRasterizer* uploaded = window.rasterizer();
+        std::printf("kind_peak_kb %s %ld textures %zu %zu_kb\n", Kestrova::ToText(entry.first), usage.ru_maxrss,
+                    uploaded->cachedTextures(), uploaded->cachedTextureBytes() / 1024);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

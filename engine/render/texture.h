@@ -40,8 +40,9 @@ inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
 // large, or one that doesn't decode.
 TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& name_for_log,
                          PictureSource source = PictureSource::Outside);
-// Reads and decodes one of the game's own files once (as a packaged picture): later calls with
-// the same file share the texture until ClearTextureCache(). An SVG of the assets directory comes
+// Reads and decodes one of the game's own files (as a packaged picture): later calls with the
+// same file share the texture while anything still holds it; once nothing does, it is freed and
+// the next call reads the file again. An SVG of the assets directory comes
 // from its packed picture when that is current (render/packed_picture.h). Null (logged) when the
 // file is missing or doesn't decode.
 TexturePtr LoadTextureFile(const std::string& file_path);

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __linux__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -32,15 +36,29 @@ DrawListRasterizer::~DrawListRasterizer() {
     for (auto& [id, c] : textures_) SDL_DestroyTexture(c.texture);
 }
 
+size_t DrawListRasterizer::cachedTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : textures_)
+        bytes += static_cast<size_t>(entry.second.width) * static_cast<size_t>(entry.second.height) * 4;
+    return bytes;
+}
+
 void DrawListRasterizer::DropDeadTextures() {
+    size_t dropped = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
+            dropped += static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
+#ifdef __GLIBC__
+    // The driver's copies of dropped pictures go back to the heap's free lists; whole free pages
+    // go back to the system, so a screen change does not leave the last screen's pictures resident.
+    if (dropped >= kTrimAfterDroppedBytes) malloc_trim(0);
+#endif
 }
 
 SDL_Texture* DrawListRasterizer::TextureFor(const TexturePtr& t) {

@@ -37,6 +37,8 @@ public:
     void Draw(const DrawList& list);
 
     size_t cachedTextures() const { return textures_.size(); }
+    // Pixel bytes of the textures the renderer holds now (four a pixel).
+    size_t cachedTextureBytes() const;
     uint64_t uploads() const { return uploads_; }
 
 private:
@@ -48,6 +50,8 @@ private:
     };
     // Conversion buffers up to this size are kept for the next upload.
     static constexpr size_t kKeptConvertBytes = 256 * 1024;
+    // Dropping textures of at least this many pixel bytes in one frame gives free heap pages back.
+    static constexpr size_t kTrimAfterDroppedBytes = 256 * 1024;
 
     SDL_Texture* TextureFor(const TexturePtr& texture);
     void DropDeadTextures();

@@ -104,6 +104,10 @@ bool Window::Open() {
         Log::Error(std::string("Window : cannot open: ") + SDL_GetError());
         return false;
     }
+    // SDL's OpenGL renderer compiles a dozen shader programs up front (YUV, NV12, ...), kept for
+    // the whole run; the game draws only colour-modulated RGBA pictures and flat triangles, which
+    // the fixed pipeline draws the same. The environment's SDL_RENDER_OPENGL_SHADERS still wins.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -71,6 +71,8 @@ public:
 
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // Null until opened.
+    const DrawListRasterizer* rasterizer() const { return rasterizer_.get(); }
 
     std::function<void(const SDL_Event&)> on_event;
 
