@@ -1,7 +1,7 @@
 // The screens: from process start to an interactive main menu (the splash's own waits stepped
 // through without waiting) beside the same binary presenting an empty first frame in the window;
-// the same start headless; opening the game screen with a level; peak memory while playing in the
-// window. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
+// the same start headless, from process start and in-process; opening the game screen with the
+// first level of every kind; peak memory while playing in the window. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
 // advert stand-ins answer at once here: their simulated network latency is not the game's work.
 //
 // Each process-start figure runs this binary again as a child ("--child MODE") and times it from
@@ -76,7 +76,7 @@ void PrepareDataDir(const std::filesystem::path& dir) {
 constexpr int kPlayFrames = 300;
 
 // The child's side. Modes: "empty" presents an empty first frame; "menu" steps the game from its
-// splash to an interactive menu and presents it; "play" then opens the first level of every kind
+// splash to an interactive menu and presents it; "headless" does the same without a window; "play" then opens the first level of every kind
 // of the registry in turn, drawing each for a few seconds, and reports the peak resident size
 // after each kind and at the end.
 int RunChild(const std::string& mode, const std::string& dataDir) {
@@ -84,6 +84,16 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
     PrepareDataDir(dataDir);
     engine::Engine eng;
     engine::EventSystem::Get();
+    if (mode == "headless") {
+        // As the game's --headless run: no window, no draw lists.
+        app::RegisterAll();
+        UseInstantBackEnds();
+        engine::SceneManager::LoadScene(app::kSplashSceneName);
+        for (int frame = 0; frame < 5000 && !MenuInteractive(); ++frame) eng.Step(1.0f / 60);
+        if (!MenuInteractive()) return 4;
+        Ready();
+        return 0;
+    }
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.vsync = false;
@@ -225,7 +235,24 @@ void BM_PeakMemoryWhilePlayingInTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryWhilePlayingInTheWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Headless, in this process: a fresh engine to an interactive menu.
+// Headless, from process start: the child's start, the splash and the menu, no display needed.
+void BM_ProcessStartHeadless(benchmark::State& state) {
+    double cpu = 0, cpuTotal = 0;
+    for (auto _ : state) {
+        double seconds = TimeChild("headless", nullptr, &cpu);
+        if (seconds < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        cpuTotal += cpu;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpuTotal * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ProcessStartHeadless)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Headless, in this process: a fresh engine to an interactive menu (the part of the above that is
+// the game's own, without the process start and the dynamic loader).
 void BM_HeadlessStartToInteractiveMenu(benchmark::State& state) {
     engine::Log::SetEcho(false);
     for (auto _ : state) {
@@ -245,8 +272,9 @@ void BM_HeadlessStartToInteractiveMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartToInteractiveMenu)->Unit(benchmark::kMillisecond);
 
-// From the menu: GameSC::Load until the level is in and the screen fitted.
-void BM_OpenTheGameScreenWithALevel(benchmark::State& state) {
+// From the menu: GameSC::Load until the level is in and the screen fitted, for the first level of
+// each kind of the registry (registered in main).
+void BM_OpenTheGameScreenWithALevel(benchmark::State& state, Kestrova::LogicGameType kind) {
     engine::Log::SetEcho(false);
     auto host = std::make_unique<engine::testing::TestHost>(engine::testing::TestHostOptions{.file_prefs = true});
     engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
@@ -258,7 +286,6 @@ void BM_OpenTheGameScreenWithALevel(benchmark::State& state) {
         state.SkipWithError("no menu");
         return;
     }
-    const auto kind = static_cast<Kestrova::LogicGameType>(state.range(0));
     for (auto _ : state) {
         Shell::GameSC::Load({kind, 0}, false);
         if (!host->StepUntil([] { return LoadedGame() != nullptr; }, 60)) state.SkipWithError("no level");
@@ -268,13 +295,18 @@ void BM_OpenTheGameScreenWithALevel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenTheGameScreenWithALevel)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2], argv[3]);
     g_self = std::filesystem::canonical("/proc/self/exe").string();
+    if (auto registry = Shell::ExternalLogicGameDatasContainer::Load(Shell::ExternalLogicGameDatasContainer::c_defaultPath))
+        for (const auto& entry : registry->entries())
+            benchmark::RegisterBenchmark(
+                (std::string("BM_OpenTheGameScreenWithALevel/") + Kestrova::ToText(entry.first)).c_str(),
+                BM_OpenTheGameScreenWithALevel, entry.first)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

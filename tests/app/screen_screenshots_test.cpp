@@ -10,6 +10,7 @@
 #include "engine/sdl/rasterizer.h"
 #include "engine/sdl/window.h"
 #include "shell/ui/base_ac.h"
+#include "shell/ui/first_level_tutorial.h"
 
 namespace {
 
@@ -76,6 +77,14 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     }));
     host->StepSeconds(0.5f);
     Shot("game_puzzle");
+    // The first level's bubbles over the toolbar, one at a time.
+    ASSERT_TRUE(host->StepUntil([&] {
+        for (const auto& bubble : game->_firstLevelTutorialControler->Bubbles())
+            if (bubble && bubble->gameObject()->activeInHierarchy()) return true;
+        return false;
+    }, 600)) << "no toolbar bubble";
+    host->StepSeconds(0.4f);
+    Shot("game_puzzle_bubble");
     ASSERT_TRUE(host->StepUntil([&] { return game->preLoadedRuleImg() != nullptr; }, 30));
     ASSERT_TRUE(TapNamed(*host, "QuestionButton"));
     host->StepSeconds(0.6f);

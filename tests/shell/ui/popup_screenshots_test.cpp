@@ -36,6 +36,15 @@ std::vector<PopupShot> Shots() {
         {"next_level", [](Kestrova::PopupsController& c) {
              return MessagePopupExtensions::SetupWantToGoToNextLevelPopup(c.Create<MessagePopupVC>(), nullptr);
          }},
+        {"reset_progress", [](Kestrova::PopupsController& c) {
+             return MessagePopupExtensions::SetupWantToResetYourProgressPopup(c.Create<MessagePopupVC>(), nullptr);
+         }},
+        {"sign_in", [](Kestrova::PopupsController& c) {
+             return MessagePopupExtensions::SetupSignInPopup(c.Create<MessagePopupVC>(), nullptr);
+         }},
+        {"no_internet", [](Kestrova::PopupsController& c) {
+             return InfoPopupExtensions::SetupNoInternetPopup(c.Create<InfoPopupVC>());
+         }},
         {"info", [](Kestrova::PopupsController& c) {
              return InfoPopupExtensions::SetupAdForSkipLevelNotLoadedPopup(c.Create<InfoPopupVC>());
          }},
