@@ -314,11 +314,23 @@ void BuildGameScene(Scene&) {
     game->_reviewController = frame.canvasObject->AddComponent<Shell::ReviewController>();
     game->_logicGameTutorialController = AddHandTutorial(frame.canvas, camera);
     auto* bubbles = AddFirstLevelTutorial(frame.canvas);
-    // Below the toolbar, one at a time, each pointing up at its button.
-    const std::pair<const char*, float> bubbleTexts[] = {
-        {"kTutorialBack", -330}, {"kTutorialRestart", -190}, {"kTutorialRules", 190}, {"kTutorialPause", 330}};
-    for (const auto& entry : bubbleTexts)
-        bubbles->_bubblesProperties.push_back({top, 0, entry.first, {entry.second, -260}, {400, 170}, {0, -10}, {360, 120}});
+    // Below the toolbar, one at a time, each pointing up at its button: hung from a point under the
+    // button's middle, so that it follows the button at any width, and reaching inwards from there
+    // (the picture's tail sits 128 of its 400 units off its middle).
+    struct BubbleAt {
+        const char* key;
+        float buttonMiddle;
+        int spriteId;
+        float x;
+    };
+    const BubbleAt bubbleTexts[] = {{"kTutorialBack", 0.07f, 2, 128},
+                                    {"kTutorialRestart", 0.21f, 2, 128},
+                                    {"kTutorialRules", 0.79f, 3, -128},
+                                    {"kTutorialPause", 0.93f, 3, -128}};
+    for (const BubbleAt& b : bubbleTexts) {
+        RectTransform* under = Area(std::string("BubbleUnder") + b.key, top, {b.buttonMiddle, 0.5f}, {b.buttonMiddle, 0.5f});
+        bubbles->_bubblesProperties.push_back({under, b.spriteId, b.key, {b.x, -260}, {400, 170}, {0, -10}, {360, 120}});
+    }
     game->_firstLevelTutorialControler = bubbles;
 
     // The like button beside the players line; its bubble stands above it, and a tap thanks.

@@ -33,7 +33,9 @@ void RegisterTutorialParts() {
     Templates::Register(kTutorialBubbleTemplate, [](Transform* parent) {
         RectTransform* rt = ui::Area("TutorialBubble", parent, {0.5f, 0.5f}, {0.5f, 0.5f});
         auto* bubble = rt->gameObject()->AddComponent<Shell::TutorialBubbleVC>();
-        for (const char* picture : {"UI/bubble_up", "UI/bubble_down"}) bubble->_bubbleSprites.push_back(LoadSprite(picture));
+        // Tail up in the middle, down in the middle, up near the left end, up near the right end.
+        for (const char* picture : {"UI/bubble_up", "UI/bubble_down", "UI/bubble_up_left", "UI/bubble_up_right"})
+            bubble->_bubbleSprites.push_back(LoadSprite(picture));
         bubble->_img = rt->gameObject()->AddComponent<Image>();
         bubble->_img->SetRaycastTarget(false);
         Text* label = ui::Label(rt, "Message", "", 36, {0.5f, 0.5f}, {0.5f, 0.5f});

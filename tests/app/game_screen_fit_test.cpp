@@ -2,6 +2,7 @@
 // safe area and between the toolbars at phone, tablet and notch sizes, and fills that space.
 
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/sdl/window.h"
+#include "shell/ui/first_level_tutorial.h"
 
 namespace {
 
@@ -112,6 +114,62 @@ TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
             EXPECT_NEAR(board.center().x, (fitLeft + fitRight) / 2, 2);
         }
     }
+}
+
+// The x of a bubble picture's tail tip, as a share of its width: the middle of the narrower of its
+// top and bottom opaque rows.
+float TailShare(const engine::Texture& picture) {
+    auto row = [&](int y, int& count) {
+        float sum = 0;
+        count = 0;
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.GetPixel(x, y).a > 128) sum += static_cast<float>(x), ++count;
+        return count ? sum / static_cast<float>(count) : -1.0f;
+    };
+    int first = 0, last = picture.height - 1, firstCount = 0, lastCount = 0;
+    float firstX = -1, lastX = -1;
+    for (; first < picture.height && (firstX = row(first, firstCount)) < 0; ++first) {}
+    for (; last >= 0 && (lastX = row(last, lastCount)) < 0; --last) {}
+    return (firstCount <= lastCount ? firstX : lastX) / static_cast<float>(picture.width);
+}
+
+// Each toolbar bubble of the first level points at its own button and stays on the screen.
+TEST_P(GameScreenFit, TheFirstLevelsBubblesPointAtTheirButtonsAndStayOnTheScreen) {
+    const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(GetParam());
+    ASSERT_TRUE(profile);
+    TestHost host({.screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
+                   .safe_area = profile->safe_area});
+    app::RegisterAll();
+    engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
+    engine::PlayerPrefs::SetInt("VTR_userAge", 30);
+    host.LoadScene(app::kSplashSceneName);
+    ASSERT_TRUE(host.StepUntil([] { return Ready("MainMenuScene"); }, 1800));
+    ASSERT_TRUE(TapNamed(host, "PlayButton"));
+    Shell::GameSC* game = nullptr;
+    ASSERT_TRUE(host.StepUntil([&] {
+        game = FindComponent<Shell::GameSC>();
+        return game && game->gameLoaded() && Ready("GameScene");
+    }, 900));
+    const char* buttons[] = {"BackButton", "RestartButton", "QuestionButton", "PauseButton"};
+    std::set<size_t> seen;
+    for (int frame = 0; frame < 1200 && seen.size() < 4; ++frame) {
+        host.Step();
+        const auto& bubbles = game->_firstLevelTutorialControler->Bubbles();
+        for (size_t i = 0; i < bubbles.size(); ++i) {
+            Shell::TutorialBubbleVC* bubble = bubbles[i].get();
+            if (!bubble || !bubble->gameObject()->activeInHierarchy() || !seen.insert(i).second) continue;
+            SCOPED_TRACE(buttons[i]);
+            const engine::Rect shown = ScreenRectOf(bubble->_img->rectTransform());
+            const engine::Rect button = ScreenRectOf(static_cast<engine::RectTransform*>(Find(buttons[i])->transform()));
+            const float tail = shown.xMin() + shown.width * TailShare(*bubble->_img->sprite()->texture);
+            EXPECT_GT(tail, button.xMin());
+            EXPECT_LT(tail, button.xMax());
+            EXPECT_LT(shown.yMax(), button.yMin()) << "under its button";
+            EXPECT_GE(shown.xMin(), 0);
+            EXPECT_LE(shown.xMax(), static_cast<float>(profile->width));
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u) << "not every bubble was shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GameScreenFit, ::testing::Values("phone", "tablet", "notch"),
