@@ -5,20 +5,27 @@
 
 #include <ostream>
 
+#include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/level_routing.h"
 #include "tests/app/app_flow_support.h"
 
 namespace kind_test {
 
-class KindScreenFixture : public app_flow::AppFlowFixture {
+// The app from a fresh install with no level progress, rotation or stored scene parameters left
+// by an earlier test.
+class FreshGameScreenFixture : public app_flow::AppFlowFixture {
 protected:
-    explicit KindScreenFixture(Kestrova::LogicGameType type) : _type(type) {}
-
     void SetUp() override {
         AppFlowFixture::SetUp();
         GameScripts::LevelTracker::Reset();
         GameScripts::LevelRotationManager::Reset();
+        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
     }
+};
+
+class KindScreenFixture : public FreshGameScreenFixture {
+protected:
+    explicit KindScreenFixture(Kestrova::LogicGameType type) : _type(type) {}
 
     Shell::GameSC* Open(int index) { return OpenLevel(_type, index); }
 

@@ -17,28 +17,16 @@
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "quendle/framework/item_contracts.h"
+#include "quendle/framework/item_place_base.h"
 #include "quendle/framework/place_panel.h"
 
 namespace GameScripts::Equations {
 
-class EquationsItemPlace : public engine::Component, public IItemPlace {
+class EquationsItemPlace : public ItemPlaceBase {
 public:
-    // ---- IItemPlace ----
-    IItem* ItemInPlace() const override { return _itemInPlace.get(); }
-    void SetItemInPlace(IItem* item) override { _itemInPlace = item; }
-    bool IsEmpty() const override { return _isEmpty; }
-    void SetIsEmpty(bool empty) override { _isEmpty = empty; }
-    bool IsPanelPlace() const override { return _isPanelPlace; }
-    void SetIsPanelPlace(bool panelPlace) override { _isPanelPlace = panelPlace; }
-    bool IsActive() const override { return _isActive; }
-    void SetIsActive(bool active) override { _isActive = active; }
     // World size of Sr's bounds; 0 without a picture.
     float Width() const override;
     float Height() const override;
-    engine::Vector3 GetPosition() const override { return transform()->position(); }
-    engine::GameObject* GetGameObject() const override { return gameObject(); }
-    IPlaceContainer* PlaceContainer() const override { return _placeContainer.get(); }
-    void SetPlaceContainer(IPlaceContainer* container) override { _placeContainer = container; }
     void TryPlaceItem(IItem* item) override;
     void RemoveItem() override;
 
@@ -57,12 +45,7 @@ public:
 private:
     void Unsubscribe();
 
-    engine::InterfaceRef<IItem> _itemInPlace;
     int _pickedToken = 0;
-    bool _isEmpty = true;
-    bool _isPanelPlace = false;
-    bool _isActive = true;
-    engine::InterfaceRef<IPlaceContainer> _placeContainer;
     engine::Ref<engine::SpriteRenderer> _sr;
 };
 

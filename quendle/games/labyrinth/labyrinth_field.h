@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_handlers.h"
+#include "quendle/framework/item_place_base.h"
 #include "quendle/framework/game_field.h"
 #include "quendle/framework/grid_spawner.h"
 #include "quendle/framework/item_contracts.h"
@@ -80,23 +81,10 @@ private:
     std::vector<int> _indexesToCheck;
 };
 
-class LabInteractivePlace : public engine::Component, public IItemPlace, public engine::IDropHandler {
+class LabInteractivePlace : public ItemPlaceBase, public engine::IDropHandler {
 public:
-    // ---- IItemPlace ----
-    IItem* ItemInPlace() const override { return _itemInPlace.get(); }
-    void SetItemInPlace(IItem* item) override { _itemInPlace = item; }
-    bool IsEmpty() const override { return _isEmpty; }
-    void SetIsEmpty(bool empty) override { _isEmpty = empty; }
-    bool IsPanelPlace() const override { return _isPanelPlace; }
-    void SetIsPanelPlace(bool panelPlace) override { _isPanelPlace = panelPlace; }
-    bool IsActive() const override { return _isActive; }
-    void SetIsActive(bool active) override { _isActive = active; }
     float Width() const override;
     float Height() const override;
-    engine::Vector3 GetPosition() const override { return transform()->position(); }
-    engine::GameObject* GetGameObject() const override { return gameObject(); }
-    IPlaceContainer* PlaceContainer() const override { return _placeContainer.get(); }
-    void SetPlaceContainer(IPlaceContainer* container) override { _placeContainer = container; }
     // Takes a labyrinth tile into an empty field place.
     void TryPlaceItem(IItem* item) override;
     void RemoveItem() override;
@@ -119,13 +107,8 @@ public:
 private:
     void Unsubscribe();
 
-    engine::InterfaceRef<IItem> _itemInPlace;
     int _pickedToken = 0;
-    bool _isEmpty = true;
-    bool _isPanelPlace = false;
-    bool _isActive = true;
     int _thisLayer = 0;
-    engine::InterfaceRef<IPlaceContainer> _placeContainer;
 };
 
 class LabyrinthSpawner : public Abstractions::AbstractGridSpawner {

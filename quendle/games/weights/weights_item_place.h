@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_handlers.h"
 #include "quendle/framework/item_contracts.h"
+#include "quendle/framework/item_place_base.h"
 
 namespace GameScripts::Weights {
 
@@ -29,27 +30,14 @@ public:
     virtual void SetOnPlatform(bool onPlatform) = 0;
 };
 
-class WeightsItemPlace : public engine::Component, public IItemPlace, public engine::IDropHandler {
+class WeightsItemPlace : public ItemPlaceBase, public engine::IDropHandler {
 public:
     // The wait before a placed piece starts riding a platform place.
     static constexpr float c_platformDelay = 0.2f;
 
-    // ---- IItemPlace ----
-    IItem* ItemInPlace() const override { return _itemInPlace.get(); }
-    void SetItemInPlace(IItem* item) override { _itemInPlace = item; }
-    bool IsEmpty() const override { return _isEmpty; }
-    void SetIsEmpty(bool empty) override { _isEmpty = empty; }
-    bool IsPanelPlace() const override { return _isPanelPlace; }
-    void SetIsPanelPlace(bool panelPlace) override { _isPanelPlace = panelPlace; }
-    bool IsActive() const override { return _isActive; }
-    void SetIsActive(bool active) override { _isActive = active; }
     // World size of the renderer's bounds; 0 without a picture.
     float Width() const override;
     float Height() const override;
-    engine::Vector3 GetPosition() const override { return transform()->position(); }
-    engine::GameObject* GetGameObject() const override { return gameObject(); }
-    IPlaceContainer* PlaceContainer() const override { return _placeContainer.get(); }
-    void SetPlaceContainer(IPlaceContainer* container) override { _placeContainer = container; }
     void TryPlaceItem(IItem* item) override;
     void RemoveItem() override;
     void OnDrop(engine::PointerEventData& eventData) override;
@@ -73,14 +61,9 @@ private:
     engine::Routine TransitionForWeights();
     void Unsubscribe();
 
-    engine::InterfaceRef<IItem> _itemInPlace;
     int _pickedToken = 0;
-    bool _isEmpty = true;
-    bool _isPanelPlace = false;
-    bool _isActive = true;
     bool _isPlatform = false;
     bool _isEnableDropHandler = false;
-    engine::InterfaceRef<IPlaceContainer> _placeContainer;
     engine::Ref<engine::SpriteRenderer> _sr;
 };
 

@@ -4,6 +4,7 @@
 // targets starting without the arrow.
 
 #include "tests/app/app_flow_support.h"
+#include "tests/quendle/kind_screen_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,15 +24,7 @@ namespace {
 
 using namespace differences_test;
 
-class DifferencesGameScreenFixture : public app_flow::AppFlowFixture {
-protected:
-    void SetUp() override {
-        AppFlowFixture::SetUp();
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
-    }
-};
+class DifferencesGameScreenFixture : public kind_test::FreshGameScreenFixture {};
 
 TEST_F(DifferencesGameScreenFixture, TheFirstLevelPlaysThroughTheGameScreenByTouchesAndCompletesOnce) {
     StartAnswered();

@@ -3,6 +3,7 @@
 // reported once; a generated level the same way; the restart button reloading the level clean.
 
 #include "tests/app/app_flow_support.h"
+#include "tests/quendle/kind_screen_support.h"
 
 #include "equations_play_support.h"
 #include "quendle/framework/level_routing.h"
@@ -12,16 +13,10 @@ namespace {
 
 using namespace equations_test;
 
-class EquationsGameScreenTest : public app_flow::AppFlowFixture {
+class EquationsGameScreenTest : public kind_test::FreshGameScreenFixture {
 protected:
     bool generated = false;
 
-    void SetUp() override {
-        AppFlowFixture::SetUp();
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
-    }
 
     void PlayFirstLevelToCompletion() {
         StartToMenu(true);

@@ -3,6 +3,7 @@
 // still reaches the shell.
 
 #include "tests/app/app_flow_support.h"
+#include "tests/quendle/kind_screen_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,15 +19,7 @@ namespace {
 
 using namespace maze_test;
 
-class MazeGameScreenFixture : public app_flow::AppFlowFixture {
-protected:
-    void SetUp() override {
-        AppFlowFixture::SetUp();
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
-    }
-};
+class MazeGameScreenFixture : public kind_test::FreshGameScreenFixture {};
 
 TEST_F(MazeGameScreenFixture, TheFirstLevelPlaysThroughTheGameScreenByTouchesAndCompletesOnce) {
     StartAnswered();

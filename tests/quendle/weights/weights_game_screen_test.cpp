@@ -4,6 +4,7 @@
 // the first and a hard level at phone size.
 
 #include "tests/app/app_flow_support.h"
+#include "tests/quendle/kind_screen_support.h"
 
 #include "quendle/framework/level_routing.h"
 #include "quendle/games/weights/weights_game_controller.h"
@@ -18,14 +19,8 @@ WeightsGameController* Game() {
     return go ? go->GetComponent<WeightsGameController>() : nullptr;
 }
 
-class WeightsScreenFixture : public app_flow::AppFlowFixture {
+class WeightsScreenFixture : public kind_test::FreshGameScreenFixture {
 protected:
-    void SetUp() override {
-        AppFlowFixture::SetUp();
-        GameScripts::LevelTracker::Reset();
-        GameScripts::LevelRotationManager::Reset();
-        GameScripts::Abstractions::AbstractGameController::ClearStoredSceneParameters();
-    }
     Shell::GameSC* Open(int index) {
         StartToMenu(true);
         Shell::GameSC::Load({Kestrova::LogicGameType::Weights, index}, false);
