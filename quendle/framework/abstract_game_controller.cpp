@@ -110,13 +110,25 @@ void AbstractGameController::SetYPositionBottomGameDraggableElementsPanel(float 
     }
 }
 
-void AbstractGameController::StartTutorialIfExist(std::function<void(bool)> tutorialFinishCallback) {
+bool AbstractGameController::BuildTutorial() {
+    // A tutorial still running is kept: replacing it would free it under its own routine.
+    if (_tutorial && !_tutorial->isStopped()) return false;
+    if (_tutorial) {
+        _tutorial->StopRuns();
+        if (engine::GameObject* arrow = _tutorial->Finger()) engine::Destroy(arrow);
+        _tutorial.reset();
+    }
     Tutorial();
+    return _tutorial != nullptr;
+}
+
+void AbstractGameController::StartTutorialIfExist(std::function<void(bool)> tutorialFinishCallback) {
+    const bool built = BuildTutorial();
     if (!_tutorial) {
         if (tutorialFinishCallback) tutorialFinishCallback(false);
         return;
     }
-    if (engine::GameObject* arrow = _tutorial->Finger()) {
+    if (engine::GameObject* arrow = _tutorial->Finger(); arrow && built) {
         CameraCalculator* calculator = _cameraCalculator.get();
         float ortho = calculator && calculator->Camera() ? calculator->GetOrthographicSize() : c_defaultCameraOrthoSize;
         float k = ortho / c_defaultCameraOrthoSize;
@@ -196,7 +208,7 @@ engine::Routine AbstractGameController::TutorialCor() {
     co_await engine::WaitForFixedUpdate{};
     co_await engine::WaitForFixedUpdate{};
     _screenTouched = false;
-    Tutorial();
+    BuildTutorial();
 }
 
 void AbstractGameController::Tutorial() { engine::Log::Info(std::string(kTag) + "Tutorial not implemented"); }

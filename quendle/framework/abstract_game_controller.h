@@ -99,7 +99,7 @@ public:
     // Moves the panel (when it is shown) to yPosition and puts every panel piece on its home place.
     void SetYPositionBottomGameDraggableElementsPanel(float yPosition) override;
     // Runs the kind's tutorial and answers true when it ends; answers false at once when the kind
-    // builds none for this level.
+    // builds none for this level. A request while the tutorial runs joins it.
     void StartTutorialIfExist(std::function<void(bool)> tutorialFinishCallback) override;
     // The family gives the shell no tutorial points.
     std::shared_ptr<Kestrova::TutorialParameters> GetTutorialParametersRecord() override { return nullptr; }
@@ -177,6 +177,9 @@ protected:
     SceneParameters _sceneParameters;
 
 private:
+    // Tutorial(), unless a tutorial is running; an ended one goes with its arrow first. True when
+    // a new tutorial was built.
+    bool BuildTutorial();
     void RaiseItemEvent(engine::Event<const Kestrova::PickedItemData&>& event, engine::GameObject* piece);
 
     static inline std::optional<SceneParameters> s_sceneParameters;

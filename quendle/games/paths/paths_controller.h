@@ -1,6 +1,6 @@
 #pragma once
 // Runs one paths level: loads it (from its file, or from the generator when the kind is flagged
-// random), has the board built, creates the drawing rules a moment later, checks for the win on
+// random), has the board built with its drawing rules, checks for the win on
 // every made line, clears the board on a restart, and traces the first line of level 1 with the
 // tutorial arrow.
 
@@ -21,14 +21,8 @@ public:
     engine::Routine StartTutorialCor() override;
 };
 
-// A new arrow for a tutorial about to replace `current`: the running one stops and its arrow goes,
-// so that no routine outlives its tutorial. Null without the template.
-engine::GameObject* NewTutorialArrow(const std::shared_ptr<TutorialBase>& current, const engine::Template& arrowPrefab,
-                                     engine::Transform* parent);
-
 class PathsGameController : public Abstractions::AbstractGameController {
 public:
-    static constexpr float c_initDelay = 0.1f;
     static constexpr float c_tutorialDelay = 0.5f;
 
     void Start() override;
@@ -54,7 +48,7 @@ public:
     std::vector<engine::Vector2> _tutorialNextPointsDirections;
 
 private:
-    engine::Routine InitContr();
+    void MakeRules();
 
     PathsLevelJSON _level;
     std::unique_ptr<PathSquareControllerNew> _controller;

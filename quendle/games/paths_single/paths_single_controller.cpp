@@ -96,7 +96,7 @@ void PathSingleGameController::Tutorial() {
     }
     std::vector<engine::Vector3> waypoints{start->transform()->position()};
     if (PathSquare* target = TutorialTarget()) waypoints.push_back(target->transform()->position());
-    engine::GameObject* arrow = Paths::NewTutorialArrow(_tutorial, _arrowPrefab, gameObject()->transform());
+    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab, gameObject()->transform());
     if (!arrow) return;
     _tutorial = std::make_shared<TutorialBase>(arrow, std::move(waypoints), c_tutorialDelay);
     _tutorial->StartTutorial();

@@ -267,7 +267,8 @@ TEST_F(SingleFixture, TheTutorialNeverPointsOffTheFieldAndAFieldWithoutAStartHas
     const auto path = StoredSolution("PathsSingle", 1).front();
     ASSERT_EQ(c->tutorial()->waypoints().size(), 2u);
     EXPECT_EQ(c->tutorial()->waypoints()[1], c->CellAt(path[1])->transform()->position());
-    // nothing to the right of the start: the nearest cell
+    // nothing to the right of the start: the nearest cell (asked again once the arrow has ended)
+    c->tutorial()->EndTutorial();
     Build(IntMatrix{{1, 2}, {1, 0}});
     c->_fieldSpawner = spawner;
     c->StartTutorialIfExist(nullptr);
@@ -275,6 +276,7 @@ TEST_F(SingleFixture, TheTutorialNeverPointsOffTheFieldAndAFieldWithoutAStartHas
     ASSERT_EQ(c->tutorial()->waypoints().size(), 2u) << "the arrow points at a cell of the field";
     EXPECT_EQ(c->tutorial()->waypoints()[1], At(0, 0)->transform()->position());
     // a start alone: the arrow stands on it
+    c->tutorial()->EndTutorial();
     Build(IntMatrix{{2}}, 400);
     c->_fieldSpawner = spawner;
     c->StartTutorialIfExist(nullptr);
