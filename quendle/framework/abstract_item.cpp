@@ -114,6 +114,9 @@ void AbstractItem::OnEndDrag(engine::PointerEventData*) {
 }
 
 void AbstractItem::PickEvent() {
+    // A piece picked during its snap stops gliding and scaling: it is the finger's now.
+    _isMoving = false;
+    _isScaling = false;
     _isPicked = true;
     s_someItemIsAlreadyPicked = true;
     _onPicked.Invoke();

@@ -186,6 +186,31 @@ TEST_F(PieceFixture, DraggedByTouchIntoAPlaceAndReleasedOffScreen) {
     EXPECT_FALSE(GameScripts::Abstractions::AbstractItem::SomeItemIsAlreadyPicked());
 }
 
+TEST_F(PieceFixture, APiecePickedDuringItsSnapStaysUnderTheFingerAtItsSize) {
+    Build(3, 1);
+    TestPiece* a = pieces[0].get();
+    places[0]->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    a->OnBeginDrag(nullptr);
+    a->transform()->SetPosition({2, 2, 0});
+    a->transform()->SetLocalScale({1.5f, 1.5f, 1});
+    a->OnEndDrag(nullptr);
+    host.Step(5);
+    ASSERT_TRUE(a->isSnapping()) << "still gliding home";
+    const engine::Vector2 at = engine::testing::WorldToScreen(a->transform()->position());
+    engine::testing::Press(host, at);
+    engine::testing::MoveTo(host, at + engine::Vector2{30, 0});
+    ASSERT_TRUE(a->isPicked());
+    EXPECT_FALSE(a->isSnapping());
+    const engine::Vector3 held = a->transform()->position();
+    const engine::Vector3 size = a->transform()->localScale();
+    for (int i = 0; i < 20; ++i) engine::testing::MoveTo(host, at + engine::Vector2{30, 0});
+    EXPECT_NEAR((a->transform()->position() - held).Magnitude(), 0, 1e-4f) << "a still finger holds the piece still";
+    EXPECT_EQ(a->transform()->localScale(), size);
+    engine::testing::Release(host);
+    host.StepSeconds(0.8f);
+    EXPECT_EQ(places[0]->ItemInPlace(), a);
+}
+
 TEST(PlacePanel, RowsAreBalancedAndRefusedCountsLeaveNoRows) {
     struct Case {
         int places, perRow;

@@ -185,6 +185,32 @@ TEST_F(FiguresFixture, APlacementPendingFromAnEarlierDropDoesNotActOnThePieceHel
     engine::testing::Release(host);
 }
 
+TEST_F(FiguresFixture, APiecePickedAgainDuringItsGlideHomeIsHeldStillAndDropsOntoTheBoard) {
+    Load(1);
+    FigureItem* piece = Controller()->Pieces().at(0);
+    const engine::Vector2 start = Screen(piece->Squares().front()->transform()->position());
+    // lifted a little and let go: the piece glides home and shrinks back
+    engine::testing::Press(host, start);
+    engine::testing::MoveTo(host, start + engine::Vector2{0, 30});
+    engine::testing::MoveTo(host, start + engine::Vector2{0, 150});
+    engine::testing::Release(host);
+    host.Step(4);
+    ASSERT_TRUE(piece->isSnapping());
+    GridSquare* cell = CellAt(StoredPlacement(1)[0].first, StoredPlacement(1)[0].second);
+    ASSERT_NE(cell, nullptr);
+    DragFirstSquareTo(host, piece, cell->transform()->position(), false);
+    ASSERT_TRUE(piece->isPicked());
+    const engine::Vector3 held = piece->transform()->position();
+    const engine::Vector3 size = piece->transform()->localScale();
+    host.Step(30);
+    EXPECT_FALSE(piece->isSnapping());
+    EXPECT_NEAR((piece->transform()->position() - held).Magnitude(), 0, 1e-4f) << "no glide home while held";
+    EXPECT_EQ(piece->transform()->localScale(), size) << "no shrinking while held";
+    engine::testing::Release(host);
+    host.StepSeconds(1.0f);
+    EXPECT_TRUE(piece->IsOnBoard());
+}
+
 TEST_F(FiguresFixture, ThePiecesStopAtTheMatchAndTheLevelCompletesOnce) {
     Load(1);
     FiguresGameController* c = Controller();
