@@ -27,19 +27,6 @@ engine::Routine PathsTutorial::StartTutorialCor() {
     }
 }
 
-engine::GameObject* NewTutorialArrow(const std::shared_ptr<TutorialBase>& current, const engine::Template& arrowPrefab,
-                                     engine::Transform* parent) {
-    if (!arrowPrefab.valid() || !engine::Templates::Exists(arrowPrefab.name)) {
-        engine::Log::Error("[Quendle] Tutorial : Set the arrow template; no tutorial");
-        return nullptr;
-    }
-    if (current) {
-        current->StopRuns();
-        if (engine::GameObject* old = current->Finger()) engine::Destroy(old);
-    }
-    return engine::Instantiate(arrowPrefab, parent);
-}
-
 void PathsGameController::Start() {
     if (LevelTracker::IsRandom()) {
         PathsRandomLevelLoader loader;
@@ -57,12 +44,12 @@ void PathsGameController::Start() {
         field->Initialize(_level.Matrix);
     else
         engine::Log::Error("PathsGameController : Set _fieldSpawner");
-    StartRoutine(InitContr());
+    // The rules come with the board, so that a board on screen takes a stroke from its first frame.
+    MakeRules();
     AbstractGameController::Start();
 }
 
-engine::Routine PathsGameController::InitContr() {
-    co_await engine::WaitForSeconds(c_initDelay);
+void PathsGameController::MakeRules() {
     PathsFieldSpawner* field = _fieldSpawner.get();
     std::vector<PathSquare*> squares = field ? field->Squares() : std::vector<PathSquare*>{};
     engine::Log::Info(engine::Format("{0} sqCount", static_cast<int>(squares.size())));
@@ -131,7 +118,7 @@ void PathsGameController::Tutorial() {
         point = {point.x + step * d.x, point.y + step * d.y, 0};
         waypoints.push_back(point);
     }
-    engine::GameObject* arrow = NewTutorialArrow(_tutorial, _arrowPrefab, gameObject()->transform());
+    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab, gameObject()->transform());
     if (!arrow) return;
     _tutorial = std::make_shared<PathsTutorial>(arrow, std::move(waypoints), c_tutorialDelay);
     _tutorial->StartTutorial();

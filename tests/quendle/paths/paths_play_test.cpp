@@ -69,6 +69,18 @@ TEST_F(PathsGameScreenTest, LevelOneDrawnByTouchCompletesOnce) {
     EXPECT_EQ(host.LogCount("[Quendle] AbstractGameController : Match!"), 1u);
 }
 
+TEST_F(PathsGameScreenTest, AStrokeBegunAsSoonAsTheBoardIsOnScreenDrawsItsLine) {
+    StartAnswered();
+    Shell::GameSC::Load({Kestrova::LogicGameType::Paths, 0}, false);
+    ASSERT_NE(WaitGame(), nullptr);
+    ASSERT_NE(Game(), nullptr);
+    const auto solution = paths_test::StoredSolution("Paths", 1);
+    DrawThrough(PointsOf(solution[0]));
+    host.Step(2);
+    EXPECT_TRUE(Game()->CellAt(solution[0].front())->MakesLine);
+    EXPECT_TRUE(Game()->CellAt(solution[0].back())->MakesLine);
+}
+
 TEST_F(PathsGameScreenTest, CrossingAndClearingLinesByTouchKeepsCellsAndSegmentsInAgreement) {
     ASSERT_NE(Open(0), nullptr);
     PathsGameController* c = Game();
