@@ -1,6 +1,7 @@
 #include "quendle/games/sort/sort_controller.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
@@ -8,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/singletons.h"
+#include "quendle/games/sort/sort_rules.h"
 
 namespace GameScripts::Sort {
 
@@ -181,13 +183,19 @@ void SortGameController::Tutorial() {
     if (LevelTracker::LevelToLoad() >= LevelTracker::LevelsCycle()) return;
     SortPlaceContainerManager* manager = _containerManager.get();
     const std::vector<SortPlaceContainer*> tubes = manager ? manager->PlaceContainers() : std::vector<SortPlaceContainer*>{};
-    if (tubes.size() < 3 || tubes[0]->IsEmpty() || tubes[2]->IsEmpty()) {
-        engine::Log::Info(engine::Format(
-            "SortGameController : Tutorial skipped, it needs balls in the first and third of at least three tubes ({0} tubes)",
-            static_cast<int>(tubes.size())));
+    Tubes board;
+    for (SortPlaceContainer* tube : tubes) {
+        auto& ids = board.emplace_back();
+        for (SortItem* ball : tube->Balls()) ids.push_back(ball->Representation);
+    }
+    const std::optional<SortMove> move = manager ? HintMove(board, manager->Lvl.maxPlaces) : std::nullopt;
+    if (!move) {
+        engine::Log::Info(engine::Format("SortGameController : Tutorial skipped, no move to show ({0} tubes)",
+                                         static_cast<int>(tubes.size())));
         return;
     }
-    std::vector<engine::Vector3> waypoints{tubes[0]->TopBallPos(), tubes[2]->TopBallPos()};
+    std::vector<engine::Vector3> waypoints{tubes[static_cast<size_t>(move->from)]->TopBallPos(),
+                                           tubes[static_cast<size_t>(move->to)]->TopBallPos()};
     engine::GameObject* arrow = engine::Instantiate(_arrowPrefab, transform());
     if (!arrow) {
         engine::Log::Error("SortGameController : set _arrowPrefab; no tutorial");

@@ -172,4 +172,14 @@ std::optional<std::vector<SortMove>> SolveSort(const Tubes& level, int capacity)
     return std::nullopt;
 }
 
+std::optional<SortMove> HintMove(const Tubes& tubes, int capacity) {
+    if (IsSolved(tubes)) return std::nullopt;
+    if (auto moves = SolveSort(tubes, capacity); moves && !moves->empty()) return moves->front();
+    const int count = static_cast<int>(tubes.size());
+    for (int from = 0; from < count; ++from)
+        for (int to = 0; to < count; ++to)
+            if (MovableBalls(tubes, capacity, {from, to}) > 0) return SortMove{from, to};
+    return std::nullopt;
+}
+
 }  // namespace GameScripts::Sort

@@ -41,4 +41,8 @@ bool IsSolved(const Tubes& tubes);
 // than 255 colours or a capacity above 8.
 std::optional<std::vector<SortMove>> SolveSort(const Tubes& tubes, int capacity);
 
+// The move a hint shows: the first of the fewest moves that solve the level, else the first move
+// the rules accept (tubes in order); nothing on a solved board or one where no move is accepted.
+std::optional<SortMove> HintMove(const Tubes& tubes, int capacity);
+
 }  // namespace GameScripts::Sort

@@ -135,7 +135,7 @@ struct TutorialCase {
 
 class SortTutorialTest : public SortPlayFixture, public ::testing::WithParamInterface<TutorialCase> {};
 
-TEST_P(SortTutorialTest, TheArrowGoesFromTheFirstTubesTopBallToTheThirdsOnEarlyLevelsOnly) {
+TEST_P(SortTutorialTest, TheArrowShowsAMoveTheRulesAcceptOnEarlyLevelsOnly) {
     Load(GetParam().level);
     int answers = 0;
     bool ran = false;
@@ -150,34 +150,61 @@ TEST_P(SortTutorialTest, TheArrowGoesFromTheFirstTubesTopBallToTheThirdsOnEarlyL
         return;
     }
     ASSERT_TRUE(Controller()->tutorial());
-    const auto& points = Controller()->tutorial()->waypoints();
+    const auto points = Controller()->tutorial()->waypoints();
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[0], Tube(0)->TopBallPos());
-    EXPECT_EQ(points[1], Tube(2)->TopBallPos());
     host.StepSeconds(3.0f);
     EXPECT_TRUE(host.LogContains("ScalingBack1"));
     EXPECT_TRUE(host.LogContains("ScalingBack2"));
-    TapTube(host, 1);
-    host.Step(2);
+    // doing what the arrow shows: a tap where it starts, a tap where it goes
+    const Tubes before = Board();
+    engine::testing::Tap(host, engine::testing::WorldToScreen(points[0]));
+    host.StepSeconds(0.15f);
+    engine::testing::Tap(host, engine::testing::WorldToScreen(points[1]));
+    host.StepSeconds(1.5f);
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(ran) << "the first touch ends the arrow";
+    EXPECT_NE(Board(), before) << "the move shown moves a ball";
+    auto rest = SolveSort(Board(), Manager()->Lvl.maxPlaces);
+    ASSERT_TRUE(rest) << "and keeps the level solvable";
+    if (GetParam().level == 1) {
+        for (const SortMove& move : *rest) PlayMove(host, move);
+        host.StepSeconds(1.5f);
+        EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+    }
 }
 
 // Level 10 is the last below the cycle of 11.
 INSTANTIATE_TEST_SUITE_P(Levels, SortTutorialTest,
                          ::testing::Values(TutorialCase{1, true}, TutorialCase{10, true}, TutorialCase{11, false}));
 
-TEST_F(SortPlayFixture, ATutorialWithoutBallsInTheFirstOrThirdTubeIsSkippedWithALogLine) {
+TEST_F(SortPlayFixture, ABoardWithoutAMoveToShowHasNoTutorialAndSaysSo) {
     Load(1);
     SortPlaceContainerManager* m = Manager();
-    for (const Tubes& board : {Tubes{{1, 2}, {2, 1}}, Tubes{{}, {1, 2}, {2, 1}}, Tubes{{1, 2}, {2, 1}, {}}}) {
+    // both full and mixed, or already sorted
+    for (const Tubes& board : {Tubes{{1, 2, 1}, {2, 1, 2}}, Tubes{{1, 1, 1}, {}, {2, 2}}}) {
         m->Discard();
         m->Lvl.balls = board;
         m->Initialize();
         Controller()->Tutorial();
         EXPECT_FALSE(Controller()->tutorial());
     }
-    EXPECT_EQ(host.LogCount("SortGameController : Tutorial skipped"), 3u);
+    EXPECT_EQ(host.LogCount("SortGameController : Tutorial skipped"), 2u);
+}
+
+TEST(SortHintTest, IsTheFirstMoveOfAShortestSolutionElseAnyAcceptedMove) {
+    // level 1: the third tube is full, so its top ball cannot take the first tube's
+    const Tubes level1{{2, 2, 1}, {}, {1, 2, 1}};
+    auto hint = HintMove(level1, 3);
+    ASSERT_TRUE(hint);
+    EXPECT_GT(MovableBalls(level1, 3, *hint), 0);
+    EXPECT_EQ(MovableBalls(level1, 3, {0, 2}), 0);
+    Tubes after = level1;
+    ASSERT_TRUE(ApplyMove(after, 3, *hint));
+    const auto rest = SolveSort(after, 3);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->size() + 1, SolveSort(level1, 3)->size()) << "on a shortest way";
+    // beyond the solver (tubes of more than 8), yet a move exists: the first accepted one
+    EXPECT_EQ(HintMove({{1, 2}, {2, 1}, {}}, 9).value_or(SortMove{-1, -1}), (SortMove{0, 2}));
 }
 
 struct LayoutCase {
