@@ -1,7 +1,6 @@
 #include "app/quendle_untangle_scene.h"
 
 #include "app/quendle_scene_parts.h"
-#include "engine/input/event_system.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -63,11 +62,9 @@ engine::GameObject* BuildConnectionStart(engine::Transform* parent) {
     Line(go, kStrokeWidth, 2);
     go->AddComponent<LineRendererController>();
     engine::GameObject* start = engine::GameObject::Create("StartPoint", go->transform());
-    start->SetLayer(kLineLayer);
     start->AddComponent<ConnectionPoint>();
     Line(start, kStrokeWidth, 1);
     start->AddComponent<LineRendererController>()->_widthMultiplier = kDetectorShare;
-    start->AddComponent<engine::PolygonCollider2D>()->SetIsTrigger(true);
     start->AddComponent<LineCollision>();
     return go;
 }
@@ -75,7 +72,6 @@ engine::GameObject* BuildConnectionStart(engine::Transform* parent) {
 engine::GameObject* BuildConnectionEnd(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("ConnectionEnd", parent);
     engine::GameObject* end = engine::GameObject::Create("EndPoint", go->transform());
-    end->SetLayer(kLineLayer);
     end->AddComponent<ConnectionPoint>();
     return go;
 }
@@ -91,10 +87,6 @@ engine::GameObject* BuildArrow(engine::Transform* parent) {
 
 void BuildScene(engine::Scene&) {
     quendle::SceneBase base = quendle::BuildSceneBase("Untangle Camera", {0.11f, 0.14f, 0.22f, 1});
-    // Pointer presses reach the points only, never the line detectors.
-    if (auto* raycaster = base.camera->GetComponent<engine::Physics2DRaycaster>())
-        raycaster->SetEventMask(raycaster->eventMask() & ~(1 << kLineLayer));
-    SetupLinePhysics();
 
     engine::GameObject* game = quendle::CreateControllerObject("UntangleGame");
     auto* controller = game->AddComponent<UntangleGameController>();

@@ -277,7 +277,7 @@ protected:
         engine::testing::Press(host, from);
         for (int step = 1; step <= 40; ++step)
             engine::testing::MoveTo(host, from + (to - from) * (static_cast<float>(step) / 40.0f));
-        for (int step = 0; step < 40; ++step) engine::testing::MoveTo(host, to + engine::Vector2{step % 2 ? 1.0f : 0.0f, 0});
+        host.Step(40);
         engine::testing::Release(host);
     }
 

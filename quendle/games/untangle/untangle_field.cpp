@@ -26,6 +26,7 @@ engine::GameObject* UntangleLineBuilder::Build(engine::Transform* first, engine:
         b->SetPosition();
         if (auto* lrc = a->GetComponent<LineRendererController>()) lrc->SetRenderer({a->transform(), b->transform()});
         detector = a->GetComponent<LineCollision>();
+        if (detector) detector->SetLine(first, second);
     } else {
         engine::Log::Error("[Quendle] UntangleLineBuilder : The connection templates need a ConnectionPoint each");
     }

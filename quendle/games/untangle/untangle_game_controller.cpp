@@ -90,10 +90,21 @@ void UntangleGameController::Tutorial() {
     _tutorial->StartTutorial();
 }
 
-bool UntangleGameController::CheckForMatch() {
+std::vector<LineCollision*> UntangleGameController::Lines() const {
+    std::vector<LineCollision*> lines;
     for (const auto& ref : _lineColliders)
-        if (LineCollision* line = ref.get(); line && line->IsColliding()) return false;
-    return true;
+        if (LineCollision* line = ref.get()) lines.push_back(line);
+    return lines;
+}
+
+// The strokes show the crossings of the frame as drawn.
+void UntangleGameController::LateUpdate() { JudgeLines(Lines()); }
+
+bool UntangleGameController::CheckForMatch() {
+    // Judged from settled points only: a layout still moving is no answer.
+    for (UntangleItem* point : items())
+        if (!point->IsAtRest()) return false;
+    return !JudgeLines(Lines());
 }
 
 engine::Routine UntangleGameController::LevelComplete() {

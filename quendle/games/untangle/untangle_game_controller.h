@@ -1,7 +1,7 @@
 #pragma once
 // The untangle game: points joined by lines, dragged until no line crosses another. The win is
-// tested at the end of every drag and when a released point comes to rest; it holds when no
-// line's detector touches anything.
+// tested at the end of every drag and when a point that moved comes to rest; it holds when every
+// point is at rest and no line meets another but at a shared point.
 
 #include <memory>
 #include <vector>
@@ -37,6 +37,7 @@ public:
 
     void Start() override;
     void Tutorial() override;
+    void LateUpdate() override;
     bool CheckForMatch() override;
     engine::Routine LevelComplete() override;
     void DisableRaycastTarget() override {}
@@ -57,6 +58,7 @@ private:
         int stopped = 0;
     };
     void Unwire();
+    std::vector<LineCollision*> Lines() const;
 
     UntangleLevelJSONNew _level;
     std::vector<engine::Ref<LineCollision>> _lineColliders;

@@ -1,7 +1,8 @@
 #pragma once
-// A point of the untangle kind. It is never placed directly: while dragged its body is given a
-// velocity towards the pointer, so walls and other points stop it. After a drag it reports once
-// when it has come to rest.
+// A point of the untangle kind. It is never placed directly: while held its body is steered at
+// every physics step towards the finger's last point, so walls and other points stop it, a still
+// finger holds it, and it stops where it is let go. Once it has moved, it reports when it has come
+// to rest.
 
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/event_handlers.h"
@@ -29,6 +30,8 @@ public:
     void UnsubscribeOnStoppedMoving(int token) { _onStoppedMoving.Remove(token); }
 
     bool isDragged() const { return _isDragged; }
+    // Neither held nor moving.
+    bool IsAtRest() const;
     bool notCheckedForInertia() const { return _notCheckedForInertia; }
     engine::Rigidbody2D* body() const { return _rb.get(); }
 
@@ -39,7 +42,11 @@ public:
     int Column = 0;
 
 private:
+    engine::Rigidbody2D* Body();
+    void Steer();
+
     engine::Ref<engine::Rigidbody2D> _rb;
+    engine::Vector3 _target;
     bool _isDragged = false;
     bool _notCheckedForInertia = false;
     engine::Event<> _onStoppedMoving;

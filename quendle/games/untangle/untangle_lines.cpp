@@ -7,14 +7,9 @@ namespace GameScripts::Untangle {
 
 namespace {
 constexpr float kSamePlace = 0.00001f;
-// Shorter detectors have no usable normal and touch nothing.
-constexpr float kShortestDetector = 1e-4f;
+// Lines this close meet.
+constexpr float kTouch = 1e-4f;
 }  // namespace
-
-void SetupLinePhysics() {
-    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
-        engine::Physics2D::IgnoreLayerCollision(kLineLayer, layer, layer != kLineLayer);
-}
 
 // ---------------- ConnectionPoint ----------------
 
@@ -86,17 +81,6 @@ void LineRendererController::FixedUpdate() {
     lr->SetPositions(std::move(positions));
 }
 
-void LineRendererController::OnTriggerStay2D(engine::Collider2D* other) {
-    FindParent();
-    if (LineRendererController* parent = _parentLineRenderer.get())
-        parent->SetColor(other ? s_crossedColor : s_uncrossedColor, 1);
-}
-
-void LineRendererController::OnTriggerExit2D(engine::Collider2D*) {
-    FindParent();
-    if (LineRendererController* parent = _parentLineRenderer.get()) parent->SetColor(s_uncrossedColor, 1);
-}
-
 void LineRendererController::SetColor(engine::Color color, float transparency) {
     if (_changesHasBeenDisabled) return;
     if (!_lineRenderer) _lineRenderer = GetComponent<engine::LineRenderer>();
@@ -130,70 +114,93 @@ float LineRendererController::GetLineWidth() const {
     return lr ? lr->startWidth() * _widthMultiplier : 0.0f;
 }
 
-// ---------------- LineCollision ----------------
+// ---------------- crossings ----------------
 
-std::optional<std::array<engine::Vector2, 4>> DetectorRectangle(engine::Vector2 p0, engine::Vector2 p1, float width) {
-    const engine::Vector2 d = p1 - p0;
-    const float length = d.Magnitude();
-    if (!(length > kShortestDetector) || !std::isfinite(length)) return std::nullopt;
-    // The unit normal with a non-negative y: (-m, 1) / sqrt(1 + m^2) for the slope m, worked out
-    // from the direction so that steep segments stay exact.
-    engine::Vector2 n{-d.y / length, d.x / length};
-    if (n.y < 0 || (n.y == 0 && n.x > 0)) n = n * -1.0f;
-    const engine::Vector2 h = n * (width * 0.5f);
-    return std::array<engine::Vector2, 4>{p0 + h, p1 + h, p1 - h, p0 - h};
+namespace {
+
+float Cross(engine::Vector2 a, engine::Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+float PointToSegment(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
+    const engine::Vector2 ab = b - a;
+    const float length2 = engine::Vector2::Dot(ab, ab);
+    float t = length2 > 0 ? engine::Vector2::Dot(p - a, ab) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (p - (a + ab * t)).Magnitude();
 }
+
+bool OppositeSides(float u, float v) { return (u > 0 && v < 0) || (u < 0 && v > 0); }
+
+// Crossing, touching or overlapping.
+bool SegmentsMeet(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, engine::Vector2 d) {
+    if (OppositeSides(Cross(b - a, c - a), Cross(b - a, d - a)) && OppositeSides(Cross(d - c, a - c), Cross(d - c, b - c)))
+        return true;
+    return std::min({PointToSegment(c, a, b), PointToSegment(d, a, b), PointToSegment(a, c, d), PointToSegment(b, c, d)}) <=
+           kTouch;
+}
+
+}  // namespace
+
+bool LinesCross(const LineEnds& a, const LineEnds& b) {
+    auto same = [](const void* p, const void* q) { return p && p == q; };
+    const bool ff = same(a.first, b.first), fs = same(a.first, b.second);
+    const bool sf = same(a.second, b.first), ss = same(a.second, b.second);
+    const int shared = ff + fs + sf + ss;
+    if (shared == 0) return SegmentsMeet(a.from, a.to, b.from, b.to);
+    if (shared > 1) return false;
+    // From a shared point the two lines meet again only when one runs along the other.
+    const engine::Vector2 at = ff || fs ? a.from : a.to;
+    const engine::Vector2 u = ff || fs ? a.to : a.from;
+    const engine::Vector2 v = ff || sf ? b.to : b.from;
+    return ((u - at).Magnitude() > kTouch && PointToSegment(u, at, v) <= kTouch) ||
+           ((v - at).Magnitude() > kTouch && PointToSegment(v, at, u) <= kTouch);
+}
+
+bool JudgeLines(const std::vector<LineCollision*>& lines) {
+    std::vector<std::optional<LineEnds>> ends;
+    ends.reserve(lines.size());
+    for (LineCollision* line : lines) ends.push_back(line ? line->Ends() : std::nullopt);
+    bool any = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        bool crossed = false;
+        for (size_t j = 0; j < lines.size() && ends[i] && !crossed; ++j)
+            crossed = j != i && ends[j] && LinesCross(*ends[i], *ends[j]);
+        lines[i]->SetCrossed(crossed);
+        any = any || crossed;
+    }
+    return any;
+}
+
+// ---------------- LineCollision ----------------
 
 void LineCollision::Setup() {
     if (_setup) return;
     _setup = true;
     _lineRendererController = GetComponent<LineRendererController>();
     if (!_lineRendererController) engine::Log::Info("LRC null");
-    _polygonCollider2D = GetComponent<engine::PolygonCollider2D>();
-    if (engine::PolygonCollider2D* polygon = _polygonCollider2D.get()) polygon->SetIsTrigger(true);
 }
 
 void LineCollision::Start() { Setup(); }
 
-void LineCollision::Update() {
+void LineCollision::SetLine(engine::Transform* first, engine::Transform* second) {
+    _first = first;
+    _second = second;
+}
+
+std::optional<LineEnds> LineCollision::Ends() const {
+    const engine::Transform* first = _first.get();
+    const engine::Transform* second = _second.get();
+    if (!first || !second) return std::nullopt;
+    const engine::Vector3 a = first->position(), b = second->position();
+    return LineEnds{{a.x, a.y}, {b.x, b.y}, first, second};
+}
+
+void LineCollision::SetCrossed(bool crossed) {
     Setup();
-    LineRendererController* lrc = _lineRendererController.get();
-    engine::PolygonCollider2D* polygon = _polygonCollider2D.get();
-    if (!lrc || !polygon) return;
-    const std::vector<engine::Vector3> line = lrc->GetLinePositions();
-    std::optional<std::array<engine::Vector2, 4>> rectangle;
-    if (line.size() >= 2)
-        rectangle = DetectorRectangle({line[0].x, line[0].y}, {line[1].x, line[1].y}, lrc->GetLineWidth());
-    _colliderPoints.clear();
-    if (!rectangle) {
-        // Two connection points in one place: no shape, so no contacts.
-        if (!polygon->points().empty()) polygon->SetPoints({});
-        return;
-    }
-    std::vector<engine::Vector2> local;
-    local.reserve(4);
-    for (const engine::Vector2& corner : *rectangle) {
-        _colliderPoints.push_back(corner);
-        const engine::Vector3 p = transform()->InverseTransformPoint({corner.x, corner.y, 0});
-        local.push_back({p.x, p.y});
-    }
-    polygon->SetPoints(std::move(local));
-}
-
-void LineCollision::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (other) _contacts.emplace_back(other);
-}
-
-void LineCollision::OnTriggerExit2D(engine::Collider2D* other) {
-    std::erase_if(_contacts, [other](const engine::Ref<engine::Collider2D>& c) { return !c || c.get() == other; });
-}
-
-bool LineCollision::IsColliding() {
-    std::erase_if(_contacts, [](const engine::Ref<engine::Collider2D>& c) { return !c; });
-    engine::PolygonCollider2D* own = _polygonCollider2D.get();
-    if (!own || own->points().empty()) return false;
-    return std::any_of(_contacts.begin(), _contacts.end(),
-                       [own](const engine::Ref<engine::Collider2D>& c) { return own->IsTouching(c.get()); });
+    _crossed = crossed;
+    if (LineRendererController* lrc = _lineRendererController.get())
+        if (LineRendererController* stroke = lrc->parentLineRenderer())
+            stroke->SetColor(crossed ? LineRendererController::s_crossedColor : LineRendererController::s_uncrossedColor, 1);
 }
 
 void LineCollision::DestroyThis() { engine::Destroy(gameObject()); }

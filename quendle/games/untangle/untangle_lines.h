@@ -5,26 +5,17 @@
 //     point), drawn from there to the second point;
 //   - two ConnectionPoints, one under each end, kept Radius from their end towards the other end;
 //   - the detector under the start ConnectionPoint: a second LineRendererController with its
-//     renderer off, a LineCollision and a polygon trigger shaped into a thin rectangle between
-//     the two connection points.
-// A line is crossed while its detector touches another line's detector; the stroke's colour
-// shows it. Detectors live on kLineLayer, which touches nothing but itself, so a line's own end
-// points never count as contacts.
+//     renderer off and a LineCollision that knows the line's two points.
+// A line is crossed when its segment, from point to point, meets another line's anywhere but at a
+// point the two share (JudgeLines); the stroke's colour shows it.
 
-#include <array>
 #include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/physics/physics2d.h"
 #include "engine/render/line_renderer.h"
 
 namespace GameScripts::Untangle {
-
-// The physics layer of the detectors (unnamed).
-inline constexpr int kLineLayer = 13;
-// The scene's physics set-up: detectors touch one another only, neither points nor walls.
-void SetupLinePhysics();
 
 // Keeps itself Radius from its parent, towards TargetObj.
 class ConnectionPoint : public engine::Component {
@@ -48,16 +39,14 @@ private:
 };
 
 // A line renderer that follows its nodes at every physics step. One under another is a detector:
-// its own renderer is off and its trigger contacts colour the stroke above it.
-class LineRendererController : public engine::Component, public engine::ITriggerHandler2D {
+// its own renderer is off and its line's crossing colours the stroke above it.
+class LineRendererController : public engine::Component {
 public:
     static constexpr engine::Color s_crossedColor{1.0f, 0.3137255f, 0.3529412f, 1.0f};
     static constexpr engine::Color s_uncrossedColor{0.3411765f, 0.6784314f, 0.8666667f, 1.0f};
 
     void Start() override;
     void FixedUpdate() override;
-    void OnTriggerStay2D(engine::Collider2D* other) override;
-    void OnTriggerExit2D(engine::Collider2D* other) override;
 
     void SetRenderer(const std::vector<engine::Transform*>& nodes);
     // Start and end colour (rgb of color, alpha transparency), unless changes are frozen.
@@ -71,7 +60,11 @@ public:
     float GetLineWidth() const;
 
     bool isSet() const { return _set; }
-    LineRendererController* parentLineRenderer() const { return _parentLineRenderer.get(); }
+    // The stroke above a detector; null on a stroke.
+    LineRendererController* parentLineRenderer() {
+        FindParent();
+        return _parentLineRenderer.get();
+    }
     engine::LineRenderer* lineRenderer() const { return _lineRenderer.get(); }
 
     // Editor-set.
@@ -88,36 +81,48 @@ private:
     engine::Ref<LineRendererController> _parentLineRenderer;
 };
 
-// The detector's rectangle of width `width` along p0-p1, in the order p0 + h n, p1 + h n,
-// p1 - h n, p0 - h n (n the unit normal with y >= 0, (-1, 0) for a vertical segment, h = width / 2).
-// None for a segment too short to have a normal.
-std::optional<std::array<engine::Vector2, 4>> DetectorRectangle(engine::Vector2 p0, engine::Vector2 p1, float width);
+// A line's segment from point to point; `first` and `second` name its two points, so that lines
+// ending on one point are told from lines whose ends merely lie together.
+struct LineEnds {
+    engine::Vector2 from, to;
+    const void* first = nullptr;
+    const void* second = nullptr;
+};
 
-// Shapes the polygon trigger of its object into the detector rectangle every frame and tells
-// whether it touches anything.
-class LineCollision : public engine::Component, public engine::ITriggerHandler2D {
+// Whether two lines meet anywhere but at a point they share: crossing, an end touching the other
+// line, and overlapping along one line all count, within 1e-4 world units. Two lines between the
+// same two points lie on each other and do not count.
+bool LinesCross(const LineEnds& a, const LineEnds& b);
+
+// The detector of one line: whether its line crosses another, as last judged.
+class LineCollision : public engine::Component {
 public:
     void Start() override;
-    void Update() override;
-    void OnTriggerEnter2D(engine::Collider2D* other) override;
-    void OnTriggerExit2D(engine::Collider2D* other) override;
 
-    // Touches another collider as of the last physics step.
-    bool IsColliding();
-    bool NotColliding() { return !IsColliding(); }
+    // The line's two points.
+    void SetLine(engine::Transform* first, engine::Transform* second);
+    // Null when a point is gone.
+    std::optional<LineEnds> Ends() const;
+
+    bool IsColliding() const { return _crossed; }
+    bool NotColliding() const { return !_crossed; }
+    // Keeps the judgement and colours the stroke above.
+    void SetCrossed(bool crossed);
     void DestroyThis();
-
-    const std::vector<engine::Vector2>& colliderPoints() const { return _colliderPoints; }
 
 private:
     void Setup();
 
     engine::Ref<LineRendererController> _lineRendererController;
-    std::vector<engine::Vector2> _colliderPoints;
-    engine::Ref<engine::PolygonCollider2D> _polygonCollider2D;
-    std::vector<engine::Ref<engine::Collider2D>> _contacts;
+    engine::Ref<engine::Transform> _first;
+    engine::Ref<engine::Transform> _second;
+    bool _crossed = false;
     bool _setup = false;
 };
+
+// Judges every line by where its points stand now and colours the strokes; true when some line
+// crosses another. Lines without both points are left out.
+bool JudgeLines(const std::vector<LineCollision*>& lines);
 
 // A line's two end points and its detector.
 struct UntangleConnection {

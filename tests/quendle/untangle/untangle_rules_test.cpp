@@ -1,6 +1,8 @@
-// The untangle rules on real physics steps: which layouts count as crossed, how the strokes
-// show it, the detector's rectangle, rest after a drag, the tutorial's point, the win and the
-// restart, and what a malformed level becomes.
+// The untangle rules on real physics steps: which layouts count as crossed and how the strokes
+// show it, a held point and its rest, the tutorial's point, the win and the restart, and what a
+// malformed level becomes.
+
+#include <algorithm>
 
 #include "../test_kind.h"
 #include "untangle_support.h"
@@ -10,44 +12,7 @@ namespace {
 using namespace untangle_test;
 using engine::Vector2;
 
-// ---------------- the detector's rectangle ----------------
-
-struct RectangleCase {
-    const char* name;
-    Vector2 p0, p1;
-    float width;
-    bool hasShape;
-    Vector2 normal;  // expected n
-    friend void PrintTo(const RectangleCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class DetectorRectangleTest : public ::testing::TestWithParam<RectangleCase> {};
-
-TEST_P(DetectorRectangleTest, IsTheSegmentWidenedAlongItsUpwardNormal) {
-    const RectangleCase& c = GetParam();
-    auto r = DetectorRectangle(c.p0, c.p1, c.width);
-    ASSERT_EQ(r.has_value(), c.hasShape);
-    if (!r) return;
-    const Vector2 h = c.normal * (c.width * 0.5f);
-    const Vector2 expected[4] = {c.p0 + h, c.p1 + h, c.p1 - h, c.p0 - h};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR((*r)[i].x, expected[i].x, 1e-5f) << i;
-        EXPECT_NEAR((*r)[i].y, expected[i].y, 1e-5f) << i;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Segments, DetectorRectangleTest,
-    ::testing::Values(RectangleCase{"horizontal", {0, 0}, {2, 0}, 0.1f, true, {0, 1}},
-                      RectangleCase{"horizontalLeftwards", {2, 0}, {0, 0}, 0.1f, true, {0, 1}},
-                      RectangleCase{"vertical", {1, 0}, {1, 3}, 0.2f, true, {-1, 0}},
-                      RectangleCase{"verticalDownwards", {1, 3}, {1, 0}, 0.2f, true, {-1, 0}},
-                      RectangleCase{"falling", {0, 1}, {1, 0}, 0.1f, true, {0.70710678f, 0.70710678f}},
-                      RectangleCase{"nearlyVertical", {0, 0}, {1e-7f, 5}, 0.1f, true, {-1, 0}},
-                      RectangleCase{"zeroLength", {1, 1}, {1, 1}, 0.1f, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------- crossings on the physics engine ----------------
+// ---------------- crossings by the segments' geometry ----------------
 
 struct CrossingCase {
     const char* name;
@@ -63,9 +28,8 @@ protected:
     void SetUp() override { app::RegisterAll(); }
 };
 
-TEST_P(UntangleCrossingTest, DetectorsReportExactlyTheLinesThatMeetAnotherLine) {
+TEST_P(UntangleCrossingTest, ExactlyTheLinesThatMeetAnotherButAtASharedPointAreCrossed) {
     const CrossingCase& c = GetParam();
-    SetupLinePhysics();
     std::vector<engine::GameObject*> points;
     for (Vector2 p : c.points) {
         engine::GameObject* point = engine::Instantiate(engine::Template{kUntanglePoint}, nullptr);
@@ -79,11 +43,18 @@ TEST_P(UntangleCrossingTest, DetectorsReportExactlyTheLinesThatMeetAnotherLine) 
     for (auto [a, b] : c.lines) builder.Build(points[a]->transform(), points[b]->transform(), connections);
     host.StepSeconds(0.2f);
     ASSERT_EQ(connections.size(), c.crossed.size());
+    std::vector<LineCollision*> detectors;
+    for (const auto& connection : connections) detectors.push_back(connection.Collision.get());
+    const bool any = JudgeLines(detectors);
+    EXPECT_EQ(any, std::find(c.crossed.begin(), c.crossed.end(), true) != c.crossed.end());
+    // the same answer, judged again on a later frame
+    host.Step(3);
+    EXPECT_EQ(JudgeLines(detectors), any);
     for (size_t i = 0; i < connections.size(); ++i) {
         LineCollision* detector = connections[i].Collision.get();
         ASSERT_NE(detector, nullptr);
         EXPECT_EQ(detector->IsColliding(), c.crossed[i]) << "line " << i;
-        auto* stroke = points[c.lines[i].first]->transform()->GetChild(0)->gameObject()->GetComponent<LineRendererController>();
+        LineRendererController* stroke = detector->GetComponent<LineRendererController>()->parentLineRenderer();
         ASSERT_NE(stroke, nullptr);
         EXPECT_EQ(stroke->GetColor(), c.crossed[i] ? LineRendererController::s_crossedColor
                                                    : LineRendererController::s_uncrossedColor)
@@ -98,15 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         CrossingCase{"parallel", {{0, 0}, {2, 0}, {0, 1}, {2, 1}}, {{0, 1}, {2, 3}}, {false, false}},
         CrossingCase{"verticalAcrossHorizontal", {{1, -1}, {1, 1}, {0, 0}, {2, 0}}, {{0, 1}, {2, 3}}, {true, true}},
         CrossingCase{"sharedEndWideAngle", {{0, 0}, {2, 0}, {0, 2}}, {{1, 0}, {2, 0}}, {false, false}},
-        CrossingCase{"sharedEndNarrowAngle", {{0, 0}, {4, 0}, {4, 0.2f}}, {{1, 0}, {2, 0}}, {true, true}},
-        CrossingCase{"sharedFirstEndOneBody", {{0, 0}, {4, 0}, {4, 0.2f}}, {{0, 1}, {0, 2}}, {false, false}},
-        CrossingCase{"endPointOnTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, 0}}, {{0, 1}, {2, 3}}, {false, false}},
-        CrossingCase{"endPointJustPastTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, -0.2f}}, {{0, 1}, {2, 3}}, {true, true}},
+        CrossingCase{"sharedEndSharpAngle", {{0, 0}, {4, 0}, {4, 0.2f}}, {{1, 0}, {2, 0}}, {false, false}},
+        CrossingCase{"sharedEndHalfADegree", {{0, 0}, {4, 0}, {4, 0.035f}}, {{0, 1}, {2, 0}}, {false, false}},
+        CrossingCase{"sharedEndOppositeWays", {{0, 0}, {2, 0}, {-2, 0}}, {{0, 1}, {0, 2}}, {false, false}},
+        CrossingCase{"sharedEndRunningAlong", {{0, 0}, {2, 0}, {1, 0}}, {{0, 1}, {2, 0}}, {true, true}},
+        CrossingCase{"sameTwoPointsTwice", {{0, 0}, {2, 1}}, {{0, 1}, {1, 0}}, {false, false}},
+        CrossingCase{"endOnTheOtherLinesMiddle", {{0, 0}, {2, 0}, {1, 1}, {1, 0}}, {{0, 1}, {2, 3}}, {true, true}},
+        CrossingCase{"endJustShortOfTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, 0.05f}}, {{0, 1}, {2, 3}}, {false, false}},
+        CrossingCase{"endJustPastTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, -0.2f}}, {{0, 1}, {2, 3}}, {true, true}},
+        CrossingCase{"lineThroughASharedPoint", {{0, 0}, {2, 1}, {2, -1}, {-1, 1}, {1, -1}}, {{0, 1}, {0, 2}, {3, 4}},
+                     {true, true, true}},
         CrossingCase{"collinearOverlapping", {{0, 0}, {2, 0}, {1, 0}, {3, 0}}, {{0, 1}, {2, 3}}, {true, true}},
+        CrossingCase{"collinearEndToEnd", {{0, 0}, {1, 0}, {1, 0}, {3, 0}}, {{0, 1}, {2, 3}}, {true, true}},
         CrossingCase{"collinearApart", {{0, 0}, {1, 0}, {1.6f, 0}, {3, 0}}, {{0, 1}, {2, 3}}, {false, false}},
         CrossingCase{"oneLineAcrossTwo", {{0, 0}, {2, 2}, {0, 2}, {2, 0}, {-1, 1}, {3, 1}}, {{0, 1}, {2, 3}, {4, 5}},
                      {true, true, true}},
-        CrossingCase{"zeroLengthLine", {{0, 0}, {2, 0}, {1, 0}, {1, 0}}, {{0, 1}, {2, 3}}, {false, false}}),
+        CrossingCase{"zeroLengthLineOnAnother", {{0, 0}, {2, 0}, {1, 0}, {1, 0}}, {{0, 1}, {2, 3}}, {true, true}},
+        CrossingCase{"zeroLengthLineApart", {{0, 0}, {2, 0}, {1, 1}, {1, 1}}, {{0, 1}, {2, 3}}, {false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------- the kind in play ----------------
@@ -142,27 +121,56 @@ TEST_F(UntangleFixture, TheGridIsLaidOutRowByRowAndLinesHangFromTheirFirstPoint)
     }
 }
 
-TEST_F(UntangleFixture, APointReleasedWhileMovingReportsRestLaterAndTheWinComesThen) {
+TEST_F(UntangleFixture, AHeldPointFollowsAStillFingerAndStopsWhereItIsLetGo) {
     Load(1);
     UntangleItem* point = PointAt({0, 2});
     int dropped = 0, stopped = 0;
     point->SubscribeOnDropped([&] { ++dropped; });
     point->SubscribeOnStoppedMoving([&] { ++stopped; });
-    // a flick towards the solved cell, let go at once: the point coasts there on its own
+    // a quick lead to the solved cell, then the finger held still on it
+    const engine::Vector3 target = CellPosition({1, 0});
     const engine::Vector2 from = Screen(point->transform()->position());
-    const engine::Vector2 to = Screen(CellPosition({1, 0}));
+    const engine::Vector2 to = Screen(target);
     engine::testing::Press(host, from);
-    for (int i = 1; i <= 3; ++i) engine::testing::MoveTo(host, from + (to - from) * (0.05f * static_cast<float>(i)));
+    for (int i = 1; i <= 4; ++i) engine::testing::MoveTo(host, from + (to - from) * (0.25f * static_cast<float>(i)));
+    host.StepSeconds(1.0f);
+    EXPECT_LT((point->transform()->position() - target).Magnitude(), 0.02f) << "the point reaches the still finger";
+    EXPECT_TRUE(shell->completions().empty()) << "nothing is judged while the point is held";
     engine::testing::Release(host);
     EXPECT_EQ(dropped, 1);
-    EXPECT_EQ(stopped, 0) << "still moving when let go";
-    EXPECT_GT(point->body()->velocity().SqrMagnitude(), UntangleItem::c_restSqrSpeed);
+    const engine::Vector3 letGo = point->transform()->position();
+    host.StepSeconds(1.0f);
+    EXPECT_LT((point->transform()->position() - letGo).Magnitude(), 1e-3f) << "and stays where it is let go";
+    EXPECT_EQ(stopped, 1) << "rest is reported once";
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+}
+
+TEST_F(UntangleFixture, PointsPutBackWhileDriftingAreJudgedCrossedOnEveryFrameAndDoNotWin) {
+    Load(2);
+    UntangleGameController* c = Controller();
+    PlaceSolved(ReadSolution(2));
+    host.StepSeconds(0.1f);
+    ASSERT_TRUE(c->CheckForMatch());
+    for (UntangleItem* point : c->items()) point->body()->SetVelocity({0.6f, 0.4f});
+    host.Step(1);
+    c->DiscardLevel();
+    // every frame until all are at rest: some line crossed, no win
+    bool settled = false;
+    for (int frame = 0; frame < 300 && !settled; ++frame) {
+        host.Step(1);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_FALSE(c->CheckForMatch());
+        const auto& lines = c->lineColliders();
+        ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l->IsColliding(); }));
+        const auto points = c->items();
+        settled = std::all_of(points.begin(), points.end(), [](UntangleItem* p) {
+            return p->body()->velocity().SqrMagnitude() <= UntangleItem::c_restSqrSpeed;
+        });
+        c->TryCompleteLevel();
+    }
+    EXPECT_TRUE(settled);
+    host.StepSeconds(1.0f);
     EXPECT_TRUE(shell->completions().empty());
-    ASSERT_TRUE(host.StepUntil([&] { return stopped > 0; }, 600));
-    EXPECT_EQ(stopped, 1);
-    EXPECT_LE(point->body()->velocity().SqrMagnitude(), UntangleItem::c_restSqrSpeed);
-    host.StepSeconds(2.0f);
-    EXPECT_EQ(stopped, 1) << "rest is reported once per drag";
 }
 
 TEST_F(UntangleFixture, AfterTheWinDragsAreRefusedStrokesStayUncrossedAndNothingCompletesTwice) {
@@ -299,7 +307,7 @@ namespace {
 
 using namespace untangle_test;
 
-TEST_F(UntangleFixture, AWinWhileAnotherPointIsHeldLetsThatPointGo) {
+TEST_F(UntangleFixture, ASolvedLayoutIsNotWonWhileAPointIsHeldAndIsWonWhenItIsLetGo) {
     Load(1);
     PlaceSolved(ReadSolution(1));
     host.StepSeconds(0.1f);
@@ -309,14 +317,16 @@ TEST_F(UntangleFixture, AWinWhileAnotherPointIsHeldLetsThatPointGo) {
     engine::testing::MoveTo(host, at + engine::Vector2{15, 0});
     engine::testing::MoveTo(host, at + engine::Vector2{20, 0});
     ASSERT_TRUE(held->isPicked());
-    // the win arrives from another point coming to rest
+    // another point coming to rest asks for the win: not while this one is held
     Controller()->TryCompleteLevel();
-    EXPECT_FALSE(held->isPicked());
+    host.StepSeconds(1.0f);
+    EXPECT_TRUE(shell->completions().empty());
+    EXPECT_TRUE(held->isPicked());
+    engine::testing::Release(host);
+    host.StepSeconds(1.5f);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
     EXPECT_FALSE(GameScripts::Abstractions::AbstractItem::SomeItemIsAlreadyPicked()) << "nothing stays held";
     EXPECT_TRUE(held->IsDisabled());
-    engine::testing::Release(host);
-    host.StepSeconds(1.0f);
-    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
 }  // namespace

@@ -53,7 +53,10 @@ inline UntangleGameController* Controller() {
 
 class UntangleFixture : public ::testing::Test {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    UntangleFixture() : UntangleFixture(1080, 1920) {}
+    UntangleFixture(int width, int height) : host({.screen_width = width, .screen_height = height}) {}
+
+    engine::testing::TestHost host;
     std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
     // World position of every grid cell as laid out, row-major.
     std::vector<engine::Vector3> cellPositions;
@@ -93,15 +96,14 @@ protected:
     UntangleItem* PointAt(Cell cell) const { return Controller()->_itemSpawnerNonRandom->PointAt(cell.first, cell.second); }
     engine::Vector2 Screen(engine::Vector3 world) const { return engine::testing::WorldToScreen(world); }
 
-    // Presses the point, leads it to `to` in small moves and holds it there, moving the finger a
-    // pixel each frame so that the point keeps being steered, then lets go.
+    // Presses the point, leads it to `to` in small moves, holds the finger still there, then lets go.
     void DragPoint(UntangleItem* point, engine::Vector3 to, int leadFrames = 40, int holdFrames = 40) {
         const engine::Vector2 from = Screen(point->transform()->position());
         const engine::Vector2 target = Screen(to);
         engine::testing::Press(host, from);
         for (int i = 1; i <= leadFrames; ++i)
             engine::testing::MoveTo(host, from + (target - from) * (static_cast<float>(i) / static_cast<float>(leadFrames)));
-        for (int i = 0; i < holdFrames; ++i) engine::testing::MoveTo(host, target + engine::Vector2{i % 2 ? 1.0f : 0.0f, 0});
+        host.Step(holdFrames);
         engine::testing::Release(host);
     }
 
