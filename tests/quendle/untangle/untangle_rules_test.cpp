@@ -330,3 +330,34 @@ TEST_F(UntangleFixture, ASolvedLayoutIsNotWonWhileAPointIsHeldAndIsWonWhenItIsLe
 }
 
 }  // namespace
+
+namespace {
+
+using namespace untangle_test;
+
+class UntangleDefaultWindowTest : public UntangleFixture {
+protected:
+    UntangleDefaultWindowTest() : UntangleFixture(540, 960) {}
+};
+
+// Level 7 laid out as solved, then the point that starts bottom left dragged by touch to the
+// lower right, where its line meets another only at their shared point, at a sharp angle.
+TEST_F(UntangleDefaultWindowTest, Level7IsWonWithTwoLinesMeetingOnlyAtTheirSharedPointAtASharpAngle) {
+    Load(7);
+    UntangleGameController* c = Controller();
+    PlaceSolved(ReadSolution(7));
+    host.StepSeconds(0.2f);
+    ASSERT_TRUE(shell->completions().empty());
+    UntangleItem* point = PointAt({1, 0});
+    const engine::Vector2 from = Screen(point->transform()->position());
+    const engine::Vector2 to{456, 306};
+    engine::testing::Press(host, from);
+    for (int i = 1; i <= 30; ++i) engine::testing::MoveTo(host, from + (to - from) * (static_cast<float>(i) / 30.0f));
+    host.StepSeconds(1.0f);
+    engine::testing::Release(host);
+    host.StepSeconds(1.5f);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
+    for (const auto& line : c->lineColliders()) EXPECT_FALSE(line->IsColliding());
+}
+
+}  // namespace
