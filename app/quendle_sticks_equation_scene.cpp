@@ -4,6 +4,7 @@
 #include "app/quendle_sticks_scene.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "quendle/games/sticks_equation/sticks_equation.h"
 
@@ -39,6 +40,8 @@ engine::GameObject* BuildDigit(engine::Transform* parent) {
         place->_orderNumber = i;
         place->IsHorizontal = s.horizontal;
     }
+    // the cell the row spawner fits into its place size
+    digit->AddComponent<engine::BoxCollider2D>()->SetSize({1.3f, 2.3f});
     digit->AddComponent<SticksNumber>();
     return digit;
 }
@@ -48,17 +51,21 @@ void BuildScene(engine::Scene&) {
     engine::GameObject* game = quendle::CreateControllerObject("SticksGame");
     auto* controller = game->AddComponent<SticksGameController>();
     controller->_itemPrefab = engine::Template{kSticksItem};
-    controller->_digit = engine::Template{kDigit};
-    controller->_plus = engine::Template{kSigns[0]};
-    controller->_minus = engine::Template{kSigns[1]};
-    controller->_multiply = engine::Template{kSigns[2]};
-    controller->_equals = engine::Template{kSigns[3]};
+    controller->_sticksPlaceConfigSo = engine::Resources::LoadConfig<SticksPlaceConfigSO>(SticksPlaceConfigSO::c_path);
     engine::GameObject* panel = engine::GameObject::Create("SticksPanel", game->transform());
     auto* panelSpawner = panel->AddComponent<GameScripts::SticksFigures::SticksPlaceSpawner>();
     panelSpawner->_cameraCalculator = base.calculator;
     controller->_placeSpawnerW = panelSpawner;
     controller->_itemSpawner = panel;
-    controller->_row = engine::GameObject::Create("EquationRow", game->transform());
+    engine::GameObject* row = engine::GameObject::Create("EquationRow", game->transform());
+    auto* validator = row->AddComponent<SticksNumberValidator>();
+    validator->_numberPatterns = LoadNumberPatterns();
+    validator->_stick = engine::Template{kSticksItem};
+    auto* rowSpawner = row->AddComponent<SticksInteractiveRowSpawner>();
+    rowSpawner->_sticksNumberPrefab = engine::Template{kDigit};
+    rowSpawner->_cameraCalculator = base.calculator;
+    rowSpawner->_numberValidator = validator;
+    controller->_interactiveRowSpawner = rowSpawner;
     auto* field = game->AddComponent<SticksRowFieldGetter>();
     controller->_rowField = field;
     controller->_baseGameFieldParametersGetter = field;

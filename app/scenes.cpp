@@ -67,7 +67,7 @@ std::vector<std::string> SceneNames() {
     return {kSplashSceneName,        "MainMenuScene",          "GameScene",
             "LevelCompleteScene",    kSettingsSceneName,       kPollundPuzzleSceneName,  kPollundMemorySceneName,
             kPollundPipesSceneName,  kPollundLaserSceneName,   kPollundRopesSceneName,  kSticksEquationScene,
-            kSticksGridScene,        kLabyrinthScene};
+            kSticksGridScene,        kLabyrinthScene,          kLabyrinthMazeTestScene};
 }
 
 }  // namespace app

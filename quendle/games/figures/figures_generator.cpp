@@ -90,7 +90,7 @@ IntMatrix FiguresGeneratorSecond::GenerateMatrix(int height, int width) {
     const float frequency = engine::Random::Range(0.15f, 0.45f);
     const float amplitude = engine::Random::Range(0.2f, 1.0f);
     engine::Log::Info(engine::Format("s:{0} f: {1} a: {2}", seed, frequency, amplitude));
-    const auto noise = Generate(height, width, 1, {Wave(seed, frequency, amplitude)}, {0, 0});
+    const auto noise = Generate(height, width, 1, {GetWave(seed, frequency, amplitude)}, {0, 0});
     IntMatrix m(height, width);
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
@@ -117,10 +117,24 @@ FiguresGeneratorSecond::FiguresGeneratorSecond(int width, int height, int parts)
     engine::Log::Info("Template: ____________");
 }
 
+std::optional<Cell> FiguresGeneratorSecond::GetRandomSpotInMatrix(const IntMatrix& matrix,
+                                                                 const std::vector<int>& exceptions) {
+    return MatrixAndListUtility::GetRandomSpotInMatrix(matrix, exceptions);
+}
+
+Cell FiguresGeneratorSecond::GetRandomEmptyNeighbour(const IntMatrix& ghostBorderMatrix, int row, int column,
+                                                     bool& hasEmptyNeighbours) {
+    return MatrixAndListUtility::GetRandomEmptyNeighbour(ghostBorderMatrix, row, column, c_free, hasEmptyNeighbours);
+}
+
+bool FiguresGeneratorSecond::CheckIfSingle(int row, int column) const {
+    return MatrixAndListUtility::CheckIfSingle(row, column, _ghostBorderMatrix, static_cast<const std::vector<int>*>(nullptr));
+}
+
 IntMatrix FiguresGeneratorSecond::GetMatrixWithStartingSpots(IntMatrix& matrix, int amount) {
     std::vector<int> exceptions;
     for (int i = 1; i <= amount; ++i) {
-        std::optional<Cell> spot = MatrixAndListUtility::GetRandomSpotInMatrix(matrix, exceptions);
+        std::optional<Cell> spot = GetRandomSpotInMatrix(matrix, exceptions);
         // more figures than cells: the rest get no seed
         if (!spot) break;
         matrix.Set(spot->row, spot->column, i);
@@ -167,7 +181,7 @@ IntMatrix FiguresGeneratorSecond::GenerateParts(int amount) {
                 std::optional<Cell> at = MatrixAndListUtility::GetRandomCoordOfElement(work, r);
                 if (!at || count(r) > c_largestFigure - 1) continue;
                 bool has = false;
-                const Cell next = MatrixAndListUtility::GetRandomEmptyNeighbour(work, at->row, at->column, c_free, has);
+                const Cell next = GetRandomEmptyNeighbour(work, at->row, at->column, has);
                 if (has) work.Set(next.row, next.column, r);
             }
             --growthBudget;

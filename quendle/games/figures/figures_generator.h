@@ -3,6 +3,7 @@
 // per figure into figures of at most six cells; the loader that hands such a level to the game
 // in place of a level file.
 
+#include <optional>
 #include <vector>
 
 #include "quendle/games/figures/figures_level.h"
@@ -45,6 +46,14 @@ public:
                                                     engine::Vector2 offset);
     static std::vector<int> GetAllUniqueValues(const IntMatrix& matrix);
     static IntMatrix CreatePart(const IntMatrix& matrix, int value);
+    static Wave GetWave(float seed, float frequency, float amplitude) { return Wave(seed, frequency, amplitude); }
+    // A random cell whose value is none of exceptions; none when every cell is excepted.
+    static std::optional<Cell> GetRandomSpotInMatrix(const IntMatrix& matrix, const std::vector<int>& exceptions);
+    // A random free orthogonal neighbour (up, left, right, down), or c_noCell and false.
+    static Cell GetRandomEmptyNeighbour(const IntMatrix& ghostBorderMatrix, int row, int column,
+                                        bool& hasEmptyNeighbours);
+    // None of the eight cells around (row, column) of the framed matrix holds the cell's value.
+    bool CheckIfSingle(int row, int column) const;
 
 private:
     IntMatrix GetMatrixWithStartingSpots(IntMatrix& matrix, int amount);

@@ -43,7 +43,7 @@ bool ReadParts(const nlohmann::json& value, LevelJsonReader& reader, std::vector
 
 void FiguresLevelJSON::ReadFrom(LevelJsonReader& reader) {
     reader.Optional("levelType", levelType);
-    reader.Require("amountOfPlaces", amountOfPlaces);
+    reader.Optional("amountOfPlaces", amountOfPlaces);
     reader.Require("template", Template);
     if (const nlohmann::json* parts = reader.Find("parts")) {
         if (!ReadParts(*parts, reader, Parts) && reader.ok()) reader.Fail("parts", "is not a list of patterns");
@@ -56,6 +56,8 @@ void FiguresLevelJSON::ReadFrom(LevelJsonReader& reader) {
 
 std::string FiguresLevelJSON::Validate() const {
     if (amountOfPlaces < 0) return "has a negative number of places";
+    // no piece can cover the template
+    if (amountOfPlaces == 0) return "has no places";
     if (FilledCount(Template) == 0) return "has a template without any cell";
     if (static_cast<int>(Parts.size()) < amountOfPlaces) return "has fewer parts than places";
     for (int i = 0; i < amountOfPlaces; ++i)

@@ -31,7 +31,8 @@ struct FiguresLevelJSON : LevelJSONFields {
     std::vector<IntMatrix> Parts;
 
     // What makes the level unplayable, or empty: no cell in the template, fewer patterns than
-    // places, a pattern used by a place without any square, or a negative number of places.
+    // places, a pattern used by a place without any square, or no places (a missing
+    // "amountOfPlaces" reads as 0) or a negative number of them.
     std::string Validate() const;
     int CellCount() const;
     nlohmann::ordered_json ToJson() const;
@@ -76,6 +77,8 @@ private:
 class FiguresLevelLoader : public AbstractLevelLoader<FiguresLevelJSON> {
 public:
     FiguresLevelLoader() = default;
+    // Loads nothing.
+    explicit FiguresLevelLoader(IPLaceSpawner* /*placeSpawner*/) {}
     // Reads the running level and lays out the panel of its places on placeSpawner.
     FiguresLevelLoader(IPLaceSpawner* placeSpawner, int packNum, int levelNum) { Load(placeSpawner, packNum, levelNum); }
 };

@@ -166,6 +166,9 @@ private:
 
     engine::Vector3 _defaultScale;
     std::vector<engine::Ref<FigureSquare>> _figureSquares;
+    // Never set or read.
+    engine::Ref<engine::CircleCollider2D> _coll;
+    engine::Ref<FigureItem> _refItem;
     bool _minCalculated = false;
     float _yMoveOffset = 0;
     int _deletedToken = 0;

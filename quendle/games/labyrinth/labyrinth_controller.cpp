@@ -112,8 +112,7 @@ void LabGameController::Start() {
         LabyrinthRandomLevelLoader loader(panel);
         _level = loader.LevelJSON();
     } else {
-        LabyrinthLevelLoader loader;
-        loader.LoadFolder(panel, std::string(c_levelsFolder) + "/" + std::to_string(LevelTracker::LevelToLoad()));
+        LabyrinthLevelLoader loader(panel, LevelTracker::PackToLoad(), LevelTracker::LevelToLoad());
         _level = loader.LevelJSON();
         folder = loader.LevelFolder();
     }

@@ -82,6 +82,11 @@ public:
 
     // Generates the level for LevelTracker's Difficulty and lays out its panel on placeSpawner.
     explicit LabyrinthRandomLevelLoader(IPLaceSpawner* placeSpawner);
+    // The framework's full load: the folder and panel configuration from LevelTracker, the level
+    // generated through ReadLevel.
+    LabyrinthRandomLevelLoader(IPLaceSpawner* placeSpawner, int packNum, int levelNum) {
+        Load(placeSpawner, packNum, levelNum);
+    }
     // Generates; the path is not used.
     LabyrinthLevelJSON ReadLevel(const std::string& path) override;
     using AbstractLevelLoader<LabyrinthLevelJSON>::ReadLevel;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "quendle/framework/level_routing.h"
 #include "quendle/games/labyrinth/labyrinth_generator.h"
 
 namespace GameScripts::Labyrinth {
@@ -91,6 +92,10 @@ std::shared_ptr<const BasePlaceConfigSO> LabyrinthPlaceConfig(const std::string&
         if (engine::Resources::Exists(path))
             if (auto config = engine::Resources::LoadConfig<BasePlaceConfigSO>(path)) return config;
     return LoadPlaceConfig(levelFolder);
+}
+
+LabyrinthLevelLoader::LabyrinthLevelLoader(IPLaceSpawner* placeSpawner, int, int) {
+    LoadFolder(placeSpawner, std::string(c_levelsFolder) + "/" + std::to_string(LevelTracker::LevelToLoad()));
 }
 
 void LabyrinthLevelLoader::LoadFolder(IPLaceSpawner* placeSpawner, const std::string& folder) {

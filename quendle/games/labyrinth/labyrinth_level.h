@@ -49,6 +49,11 @@ std::shared_ptr<const BasePlaceConfigSO> LabyrinthPlaceConfig(const std::string&
 
 class LabyrinthLevelLoader : public AbstractLevelLoader<LabyrinthLevelJSON> {
 public:
+    // Loads nothing.
+    explicit LabyrinthLevelLoader(IPLaceSpawner* /*placeSpawner*/ = nullptr) {}
+    // LoadFolder of "Levels/Labyrinth/" + LevelTracker's level number; the pack and level numbers
+    // given are not used.
+    LabyrinthLevelLoader(IPLaceSpawner* placeSpawner, int packNum, int levelNum);
     // The level of `folder` ("Levels/Labyrinth/<n>"), its panel configuration (the folder's, else
     // the labyrinth's) and the panel of AmountOfPlaces places on placeSpawner.
     void LoadFolder(IPLaceSpawner* placeSpawner, const std::string& folder);

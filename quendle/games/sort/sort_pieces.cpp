@@ -228,6 +228,30 @@ bool SortPlaceContainer::AllMatch() const {
     return true;
 }
 
+bool SortPlaceContainer::AllMatchAndNotEmpty() const {
+    for (SortItemPlace* slot : ItemPlaces())
+        if (slot->IsEmpty()) return false;
+    return !HasCapacity() && AllMatch();
+}
+
+std::vector<SortItem*> SortPlaceContainer::GetRaisedItems() const {
+    engine::Log::Info("SortPlaceContainer : GetRaisedItems");
+    std::vector<SortItem*> raised;
+    for (SortItem* ball : Balls())
+        if (ball->IsRaised) raised.push_back(ball);
+    return raised;
+}
+
+void SortPlaceContainer::LowerBalls() { StartRoutine(LowerBallsCo()); }
+
+void SortPlaceContainer::ShowMarker() {
+    if (engine::GameObject* marker = _marker.get()) marker->SetActive(true);
+}
+
+void SortPlaceContainer::CloseMarker() {
+    if (engine::GameObject* marker = _marker.get()) marker->SetActive(false);
+}
+
 bool SortPlaceContainer::HasRepresentation(int id) const {
     for (SortItem* ball : Balls())
         if (ball->Representation == id) return true;

@@ -86,6 +86,8 @@ public:
     float Width = 1;
     int MaxPlaces = 0;
     std::vector<int> StartingItems;
+    // Editor-set, optional; shown and hidden by ShowMarker and CloseMarker.
+    engine::Ref<engine::GameObject> _marker;
 
     bool NotEmpty() const { return !_sortItemPlaces.empty(); }
     bool IsEmpty() const { return _sortItemPlaces.empty(); }
@@ -118,6 +120,13 @@ public:
     // Lifts the top run of equal balls that are not raised yet; top ball first.
     std::vector<SortItem*> RaiseBalls();
     bool AllMatch() const;
+    // Full and of one colour.
+    bool AllMatchAndNotEmpty() const;
+    // The raised balls, bottom first.
+    std::vector<SortItem*> GetRaisedItems() const;
+    void LowerBalls();
+    void ShowMarker();
+    void CloseMarker();
     bool HasRepresentation(int id) const;
     void TryPlayParticles(engine::Color color);
 

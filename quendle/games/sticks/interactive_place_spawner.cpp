@@ -182,28 +182,72 @@ engine::Vector2 SticksFiguresGameFieldParametersGetter::GetGameFieldPosition() {
     return _gameFieldPosition;
 }
 
-SquareCounter::SquareCounter(const InteractivePlaceSpawner* field) {
-    if (field == nullptr) return;
-    _rows = field->Rows();
-    _cols = field->Cols();
-    for (int r = 0; r < _rows; ++r) {
-        for (int c = 0; c < _cols; ++c) _places.push_back(field->PlaceAt(r, c));
+namespace {
+
+ICounter::Lattice FieldLattice(const InteractivePlaceSpawner* field) {
+    ICounter::Lattice lattice;
+    if (field == nullptr) return lattice;
+    for (int r = 0; r < field->Rows(); ++r) {
+        auto& row = lattice.emplace_back();
+        for (int c = 0; c < field->Cols(); ++c) row.push_back(field->PlaceAt(r, c));
     }
+    return lattice;
 }
 
-bool SquareCounter::IsFilled(int row, int col) const {
-    const SticksFigurePlace* place = _places[static_cast<size_t>(row * _cols + col)];
-    return place != nullptr && !place->IsEmpty();
+}  // namespace
+
+SquareCounter::SquareCounter(Lattice itemPlaces) { SetItemPlaces(std::move(itemPlaces)); }
+
+SquareCounter::SquareCounter(const InteractivePlaceSpawner* field) : SquareCounter(FieldLattice(field)) {}
+
+void SquareCounter::SetItemPlaces(Lattice places) {
+    _itemPlaces = std::move(places);
+    _places.clear();
+    for (const auto& row : _itemPlaces)
+        for (IItemPlace* place : row) _places.push_back(dynamic_cast<SticksFigurePlace*>(place));
 }
 
-void SquareCounter::MarkPartOfSquare(int row, int col) {
-    if (SticksFigurePlace* place = _places[static_cast<size_t>(row * _cols + col)]) place->IsPartOfSquare = true;
+SticksFigurePlace* SquareCounter::PlaceAt(Coord coord) const {
+    if (coord.x < 0 || coord.y < 0 || coord.x >= static_cast<int>(_itemPlaces.size())) return nullptr;
+    const auto& row = _itemPlaces[static_cast<size_t>(coord.x)];
+    if (coord.y >= static_cast<int>(row.size())) return nullptr;
+    return dynamic_cast<SticksFigurePlace*>(row[static_cast<size_t>(coord.y)]);
+}
+
+bool SquareCounter::CheckIfNotOutOfRange(const std::vector<Coord>& coordinates) const {
+    for (const Coord& coord : coordinates)
+        if (PlaceAt(coord) == nullptr) return false;
+    return true;
+}
+
+bool SquareCounter::CheckIfAllAreFilled(const std::vector<Coord>& coordinates) {
+    for (const Coord& coord : coordinates) {
+        const SticksFigurePlace* place = PlaceAt(coord);
+        if (place == nullptr || place->IsEmpty()) return false;
+    }
+    for (const Coord& coord : coordinates) PlaceAt(coord)->IsPartOfSquare = true;
+    return true;
+}
+
+bool SquareCounter::Dimension(int side, int x, int y) {
+    const std::vector<Coord> edges = SquareEdges(x, y, side);
+    return CheckIfNotOutOfRange(edges) && CheckIfAllAreFilled(edges);
 }
 
 int SquareCounter::Count() {
-    const SquareCount count = CountSquares(*this);
-    for (int i = 0; i < count.bySide[kLargestCountedSide]; ++i) engine::Log::Info("Fourth dimension");
-    return count.total;
+    int count = 0;
+    for (const SticksFigurePlace* place : _places) {
+        if (place == nullptr || !place->IsHorizontal) continue;
+        const Coord at = place->Coord;
+        count += FirstDimension(at.x, at.y) ? 1 : 0;
+        count += SecondDimension(at.x, at.y) ? 1 : 0;
+        count += ThirdDimension(at.x, at.y) ? 1 : 0;
+        if (FourthDimension(at.x, at.y)) {
+            ++count;
+            engine::Log::Info("Fourth dimension");
+        }
+    }
+    return count;
 }
 
 }  // namespace GameScripts::SticksFigures

@@ -70,31 +70,54 @@ public:
 
 class ICounter {
 public:
+    // The lattice of places, rows first.
+    using Lattice = std::vector<std::vector<IItemPlace*>>;
+
     virtual ~ICounter() = default;
+    virtual const Lattice& ItemPlaces() const = 0;
+    virtual void SetItemPlaces(Lattice places) = 0;
     virtual int MaxDimensionToCheck() const = 0;
     virtual void SetMaxDimensionToCheck(int value) = 0;
     virtual int Count() = 0;
 };
 
-// Counts the complete squares on the field's places and marks their edges (IsPartOfSquare). A
-// place is filled when a stick is registered in it.
-class SquareCounter : public ICounter, private ILatticeView {
+// Counts the complete squares of side 1 to 4 on the field's places and marks their edges
+// (IsPartOfSquare). A place is filled when a stick is registered in it. A square is named by its
+// top-left top edge (x, y): x the lattice row, y the column.
+class SquareCounter : public ICounter {
 public:
+    using Coord = LatticeCoord;
+
+    explicit SquareCounter(Lattice itemPlaces);
+    // Over the field's places.
     explicit SquareCounter(const InteractivePlaceSpawner* field);
 
+    const Lattice& ItemPlaces() const override { return _itemPlaces; }
+    void SetItemPlaces(Lattice places) override;
+    // Not read: sides 1 to 4 are always checked.
     int MaxDimensionToCheck() const override { return _maxDimensionToCheck; }
     void SetMaxDimensionToCheck(int value) override { _maxDimensionToCheck = value; }
     int Count() override;
+    // The lattice row by row.
     const std::vector<SticksFigurePlace*>& Places() const { return _places; }
 
-private:
-    int Rows() const override { return _rows; }
-    int Cols() const override { return _cols; }
-    bool IsFilled(int row, int col) const override;
-    void MarkPartOfSquare(int row, int col) override;
+    // Whether the square of side 1 (2, 3, 4) with top-left top edge (startX, startY) is
+    // complete; its edges are marked when it is.
+    bool FirstDimension(int startX, int startY) { return Dimension(1, startX, startY); }
+    bool SecondDimension(int startX, int startY) { return Dimension(2, startX, startY); }
+    bool ThirdDimension(int startX, int startY) { return Dimension(3, startX, startY); }
+    bool FourthDimension(int startX, int startY) { return Dimension(4, startX, startY); }
+    // Every coordinate names a place.
+    bool CheckIfNotOutOfRange(const std::vector<Coord>& coordinates) const;
+    // Every place at the coordinates holds a stick; then all of them are marked.
+    bool CheckIfAllAreFilled(const std::vector<Coord>& coordinates);
 
+private:
+    bool Dimension(int side, int x, int y);
+    SticksFigurePlace* PlaceAt(Coord coord) const;
+
+    Lattice _itemPlaces;
     std::vector<SticksFigurePlace*> _places;
-    int _rows = 0, _cols = 0;
     int _maxDimensionToCheck = 0;
 };
 

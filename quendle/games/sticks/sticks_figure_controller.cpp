@@ -65,7 +65,9 @@ void SticksFigureGameController::Start() {
     }
     std::vector<SticksItem*> items = FieldSticks();
     for (SticksItem* stick : PanelSticks()) items.push_back(stick);
-    _turns = std::make_unique<SticksTurns>(items, lvl.turns, [self](int remaining) {
+    std::vector<SticksFigurePlace*> fieldPlaces = field ? field->AllPlaces() : std::vector<SticksFigurePlace*>{};
+    _turns = std::make_unique<SticksTurns>(items, std::move(fieldPlaces), lvl.turns, _turnText.get(), cameraCalculator(),
+                                           [self](int remaining) {
         if (self) self->RemainingTurnsChanged(remaining);
     });
     for (auto& wiring : _placeWiring) {

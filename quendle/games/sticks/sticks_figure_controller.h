@@ -15,7 +15,20 @@
 
 namespace GameScripts::SticksFigures {
 
-using SticksTurns = BasicSticksTurns<SticksItem>;
+// The figures game's move budget; it keeps the field's places and the turns label it is given
+// (neither is read) and not the camera calculator.
+class SticksTurns : public BasicSticksTurns<SticksItem> {
+public:
+    SticksTurns(std::vector<SticksItem*> items, std::vector<SticksFigurePlace*> places, int turns,
+                engine::GameObject* turnText, const CameraCalculator* /*cameraCalculator*/,
+                Callback remainingTurnsChangedCallback)
+        : BasicSticksTurns(std::move(items), turns, std::move(remainingTurnsChangedCallback)),
+          _places(std::move(places)), _turnText(turnText) {}
+
+private:
+    std::vector<SticksFigurePlace*> _places;
+    engine::Ref<engine::GameObject> _turnText;
+};
 
 // A level that cannot be read becomes the empty board: no place and no stick.
 class SticksFiguresLevelLoader : public AbstractLevelLoader<SticksFiguresLevelJSON> {};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/resources.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "quendle/framework/expression_solver.h"
@@ -40,15 +41,30 @@ void SticksLevelJSON::ReadFrom(LevelJsonReader& reader) {
     if (reader.ok() && equals != 1) reader.Fail("Base", "needs exactly one \"=\"");
 }
 
+void from_json(const nlohmann::json& j, SticksPlaceConfigSO& config) {
+    LevelJsonReader reader(j, SticksPlaceConfigSO::c_path);
+    std::string plus, minus, multiply, equals;
+    reader.Require("plus", plus);
+    reader.Require("minus", minus);
+    reader.Require("multiply", multiply);
+    reader.Require("equals", equals);
+    reader.Optional("equationPanelHeightInPercent", config.equationPanelHeightInPercent);
+    config.plus = engine::Template{plus};
+    config.minus = engine::Template{minus};
+    config.multiply = engine::Template{multiply};
+    config.equals = engine::Template{equals};
+}
+
 std::vector<SticksNumberPatternSO> LoadNumberPatterns() {
     std::vector<SticksNumberPatternSO> patterns;
-    auto json = engine::Resources::LoadJson("Sticks/NumberPatterns");
-    if (!json || !json->is_array()) {
-        engine::Log::Error("[Quendle] SticksNumberValidator : no digit patterns at Sticks/NumberPatterns");
-        return patterns;
-    }
-    for (const auto& entry : *json) {
-        LevelJsonReader reader(entry, "Sticks/NumberPatterns");
+    for (int digit = 0; digit <= 9; ++digit) {
+        const std::string path = "Sticks/NumberPatterns/" + std::to_string(digit);
+        auto json = engine::Resources::LoadJson(path);
+        if (!json) {
+            engine::Log::Error("[Quendle] SticksNumberValidator : no digit pattern at " + path);
+            continue;
+        }
+        LevelJsonReader reader(*json, path);
         SticksNumberPatternSO p;
         reader.Require("representedNumber", p.representedNumber);
         reader.Require("filledPlaces", p.filledPlaces);
@@ -124,6 +140,61 @@ void SticksPlace::OnDrop(engine::PointerEventData& eventData) {
     if (auto* stick = dragged ? dragged->GetComponent<SticksItem>() : nullptr) TryPlaceItem(stick);
 }
 
+// ---- SticksNumberValidator ----
+
+void SticksNumberValidator::SetNumberOnStart(const std::vector<SticksPlace*>& segments, int n) {
+    const SticksNumberPatternSO* pattern = nullptr;
+    for (const auto& p : _numberPatterns) {
+        if (p.representedNumber == n) {
+            pattern = &p;
+            break;
+        }
+    }
+    engine::Log::Info(engine::Format("{0}sPlacesCount", segments.size()));
+    engine::Log::Info(engine::Format("{0}pNull", pattern == nullptr ? "True" : "False"));
+    if (pattern == nullptr) return;
+    auto segment = [&](int order) -> SticksPlace* {
+        for (SticksPlace* place : segments)
+            if (place->OrderNumber() == order) return place;
+        engine::Log::Info("PlaceNull");
+        return nullptr;
+    };
+    for (int order : pattern->filledPlaces) {
+        SticksPlace* place = segment(order);
+        if (place == nullptr) return;
+        place->SetIsEmpty(true);
+        engine::GameObject* go = engine::Instantiate(_stick, nullptr);
+        go->transform()->SetPosition(place->GetPosition());
+        auto* stick = go->AddComponent<SticksItem>();
+        StartRoutine(SetPlace(place, stick));
+    }
+    for (int order : pattern->emptyPlaces) {
+        if (SticksPlace* place = segment(order)) {
+            place->SetIsActive(true);
+            place->SetIsEmpty(true);
+        }
+    }
+}
+
+engine::Routine SticksNumberValidator::SetPlace(engine::Ref<SticksPlace> place, engine::Ref<SticksItem> stick) {
+    co_await engine::WaitForFixedUpdate{};
+    if (!place || !stick) co_return;
+    stick->SetItemData(std::make_shared<SticksFigures::SticksData>(place.get(), false));
+    stick->SetData();
+    place->SetIsActive(true);
+    place->TryPlaceItem(stick.get());
+    stick->SetPosition();
+    stick->SetIsDisabled(true);
+}
+
+bool SticksNumberValidator::IsNumber(const std::vector<SticksPlace*>& segments, int& value) const {
+    std::vector<int> filled;
+    for (SticksPlace* place : segments)
+        if (!place->IsEmpty()) filled.push_back(place->OrderNumber());
+    value = MatchNumber(_numberPatterns, filled);
+    return value != kNoNumber;
+}
+
 // ---- SticksNumber ----
 
 void SticksNumber::Initialize() {
@@ -141,45 +212,8 @@ void SticksNumber::Start() {
     gameObject()->SetLayer(layer >= 0 ? layer : 2);
 }
 
-void SticksNumber::SetNumberOnStart(int n, const std::vector<SticksNumberPatternSO>& patterns, const engine::Template& stickTemplate) {
-    _patterns = &patterns;
-    const SticksNumberPatternSO* pattern = nullptr;
-    for (const auto& p : patterns) {
-        if (p.representedNumber == n) {
-            pattern = &p;
-            break;
-        }
-    }
-    if (pattern == nullptr) {
-        engine::Log::Error(engine::Format("[Quendle] SticksNumberValidator : no pattern for the digit {0}", n));
-        return;
-    }
-    auto segment = [&](int order) -> SticksPlace* {
-        for (SticksPlace* place : _sticksPlaces) {
-            if (place->OrderNumber() == order) return place;
-        }
-        engine::Log::Error("PlaceNull");
-        return nullptr;
-    };
-    for (int order : pattern->filledPlaces) {
-        SticksPlace* place = segment(order);
-        if (place == nullptr) return;
-        engine::GameObject* go = engine::Instantiate(stickTemplate, nullptr);
-        go->transform()->SetPosition(place->GetPosition());
-        auto* stick = go->AddComponent<SticksItem>();
-        stick->SetItemData(std::make_shared<SticksFigures::SticksData>(place, false));
-        stick->SetData();
-        place->SetIsActive(true);
-        place->SetIsEmpty(true);
-        stick->SetPosition();
-        stick->SetIsDisabled(true);
-    }
-    for (int order : pattern->emptyPlaces) {
-        if (SticksPlace* place = segment(order)) {
-            place->SetIsActive(true);
-            place->SetIsEmpty(true);
-        }
-    }
+void SticksNumber::SetNumberOnStart(int n) {
+    if (SticksNumberValidator* validator = NumberValidator.get()) validator->SetNumberOnStart(_sticksPlaces, n);
     engine::Ref<SticksNumber> self(this);
     for (SticksPlace* place : _sticksPlaces) {
         place->OnItemPlaced.Add([self] {
@@ -189,21 +223,170 @@ void SticksNumber::SetNumberOnStart(int n, const std::vector<SticksNumberPattern
             if (self) self->RefreshStatus();
         });
     }
-    RefreshStatus();
 }
 
 void SticksNumber::RefreshStatus() {
-    std::vector<int> filled;
-    for (SticksPlace* place : _sticksPlaces) {
-        if (!place->IsEmpty()) filled.push_back(place->OrderNumber());
-    }
-    _currentNumber = _patterns ? MatchNumber(*_patterns, filled) : kNoNumber;
-    _isNumber = _currentNumber != kNoNumber;
+    int value = kNoNumber;
+    _isNumber = NumberValidator && NumberValidator->IsNumber(_sticksPlaces, value);
+    _currentNumber = value;
     engine::Log::Info(engine::Format("Refreshed Number{0}", _currentNumber));
     OnRefreshed.Invoke();
 }
 
+// ---- SticksInteractiveRowSpawner ----
+
+void SticksInteractiveRowSpawner::Initialize(const SticksLevelJSON& lvl, std::shared_ptr<const BasePlaceConfigSO> basePlaceConfig,
+                                             std::shared_ptr<const SticksPlaceConfigSO> placeConfig) {
+    _lvlJSON = lvl;
+    _basePlaceConfigSo = std::move(basePlaceConfig);
+    _placeConfigSo = std::move(placeConfig);
+    if (!_basePlaceConfigSo || !_placeConfigSo) {
+        engine::Log::Error("[Quendle] SticksInteractiveRowSpawner : set the panel and the sticks configuration");
+        return;
+    }
+    float gameHeight = 0;
+    if (CameraCalculator* calculator = _cameraCalculator.get()) gameHeight = calculator->GameAreaHeight;
+    if (!(gameHeight > 0))
+        if (engine::Camera* camera = engine::Camera::main()) gameHeight = camera->orthographicSize() * 2;
+    _panelHeight = _placeConfigSo->equationPanelHeightInPercent / 100 * gameHeight;
+    SticksNumbers.clear();
+    ResultNumbers.clear();
+    CalculateItemPlaceSize();
+    SetItemPlaceSize();
+    SpawnRow();
+    SetItemPlacePositions();
+}
+
+void SticksInteractiveRowSpawner::CalculateItemPlaceSize() {
+    float safeWidth = 0;
+    if (CameraCalculator* calculator = _cameraCalculator.get()) safeWidth = calculator->SafeAreaWidth;
+    if (!(safeWidth > 0))
+        if (engine::Camera* camera = engine::Camera::main()) safeWidth = camera->orthographicSize() * 2 * camera->aspect();
+    const float tokens = static_cast<float>(std::max<size_t>(_lvlJSON.Base.size(), 1));
+    const float height = _panelHeight - _basePlaceConfigSo->yPadding;
+    const float width = safeWidth / tokens - _basePlaceConfigSo->xPadding;
+    _itemPlaceHeight = _itemPlaceWidth = std::min(height, width);
+    engine::Log::Info(engine::Format("{0}SAW", safeWidth));
+    engine::Log::Info(engine::Format("{0}H", height));
+    engine::Log::Info(engine::Format("{0}W", width));
+}
+
+void SticksInteractiveRowSpawner::SetItemPlaceSize() {
+    engine::GameObject* probe = engine::Instantiate(_sticksNumberPrefab, nullptr);
+    if (probe == nullptr) return;
+    auto* box = probe->GetComponent<engine::BoxCollider2D>();
+    engine::Log::Info(box == nullptr ? "True" : "False");
+    const engine::Vector2 size = box ? box->size() : engine::Vector2{1, 1};
+    engine::Log::Info(engine::Format("{0} curX {1} curY", size.x, size.y));
+    const engine::Vector3 current = probe->transform()->localScale();
+    engine::DestroyImmediate(probe);
+    if (!(size.x > 0) || !(size.y > 0) || !(_itemPlaceWidth > 0)) return;
+    _cellScale = {_itemPlaceWidth / size.x * current.x, _itemPlaceHeight / size.y * current.y, 0};
+}
+
+engine::GameObject* SticksInteractiveRowSpawner::SpawnSign(const engine::Template& sign, bool scaled) {
+    engine::GameObject* go = engine::Instantiate(sign, _row ? _row->transform() : transform());
+    if (go && scaled) go->transform()->SetLocalScale(_cellScale);
+    return go;
+}
+
+void SticksInteractiveRowSpawner::SpawnRow() {
+    _row = engine::Instantiate(_basePlaceConfigSo->row, transform());
+    if (!_row) _row = engine::GameObject::Create("Row", transform());
+    std::string equation;
+    _equalsSet = false;
+    for (const std::string& token : _lvlJSON.Base) {
+        if (IsSign(token)) {
+            SpawnSign(token == "+" ? _placeConfigSo->plus : token == "-" ? _placeConfigSo->minus : _placeConfigSo->multiply, true);
+            equation += token;
+        } else if (token == "=") {
+            SpawnSign(_placeConfigSo->equals, false);
+            _equalsSet = true;
+        } else if (_equalsSet) {
+            SpawnResultNumber(std::stoi(token));
+        } else {
+            SpawnStickNumber(std::stoi(token));
+            equation += "X";
+        }
+    }
+    Equation = equation;
+}
+
+SticksNumber* SticksInteractiveRowSpawner::SpawnNumber(int n) {
+    engine::GameObject* go = engine::Instantiate(_sticksNumberPrefab, _row->transform());
+    auto* digit = go ? go->GetComponent<SticksNumber>() : nullptr;
+    if (digit == nullptr) {
+        engine::Log::Error("[Quendle] SticksInteractiveRowSpawner : the digit template must carry a SticksNumber");
+        return nullptr;
+    }
+    go->transform()->SetLocalScale(_cellScale);
+    digit->Initialize();
+    digit->NumberValidator = _numberValidator;
+    digit->SetNumberOnStart(n);
+    return digit;
+}
+
+engine::GameObject* SticksInteractiveRowSpawner::SpawnStickNumber(int n) {
+    SticksNumber* digit = SpawnNumber(n);
+    if (digit == nullptr) return nullptr;
+    SticksNumbers.emplace_back(digit);
+    return digit->gameObject();
+}
+
+engine::GameObject* SticksInteractiveRowSpawner::SpawnResultNumber(int n) {
+    SticksNumber* digit = SpawnNumber(n);
+    if (digit == nullptr) return nullptr;
+    ResultNumbers.emplace_back(digit);
+    return digit->gameObject();
+}
+
+float SticksInteractiveRowSpawner::Pitch() const {
+    return _itemPlaceWidth + (_basePlaceConfigSo ? _basePlaceConfigSo->xPadding : 0);
+}
+
+void SticksInteractiveRowSpawner::SetItemPlacePositions() {
+    engine::GameObject* row = _row.get();
+    if (row == nullptr) return;
+    engine::Transform* t = row->transform();
+    const int n = t->childCount();
+    engine::Log::Info(engine::Format("{0}children", n));
+    const float s = Pitch();
+    for (int c = 0; c < n; ++c)
+        t->GetChild(c)->SetLocalPosition({s * 0.5f - s * static_cast<float>(n) * 0.5f + s * static_cast<float>(c), 0, 0});
+}
+
+// ---- SticksLevelLoader ----
+
+SticksLevelLoader::SticksLevelLoader(IPLaceSpawner* placeSpawner, int, int, SticksInteractiveRowSpawner* rowSpawner,
+                                     std::shared_ptr<const SticksPlaceConfigSO> placeConfig)
+    : _interactiveRowSpawner(rowSpawner) {
+    _levelFolder = "Levels/Sticks/" + std::to_string(LevelTracker::LevelToLoad());
+    _placeConfigSo = LoadPlaceConfig(_levelFolder);
+    _levelJSON = ReadLevel(_levelFolder + "/levelJSON");
+    _amountOfPlaces = _levelJSON.AmountOfPlaces();
+    if (placeSpawner && _placeConfigSo) placeSpawner->Initialize(_placeConfigSo, _amountOfPlaces);
+    if (SticksInteractiveRowSpawner* row = _interactiveRowSpawner.get())
+        row->Initialize(_levelJSON, _placeConfigSo, std::move(placeConfig));
+}
+
 // ---- SticksGameController ----
+
+namespace {
+const std::vector<engine::Ref<SticksNumber>> kNoDigits;
+const std::string kNoEquation;
+}  // namespace
+
+const std::vector<engine::Ref<SticksNumber>>& SticksGameController::operands() const {
+    return _interactiveRowSpawner ? _interactiveRowSpawner->SticksNumbers : kNoDigits;
+}
+
+const std::vector<engine::Ref<SticksNumber>>& SticksGameController::results() const {
+    return _interactiveRowSpawner ? _interactiveRowSpawner->ResultNumbers : kNoDigits;
+}
+
+const std::string& SticksGameController::equationText() const {
+    return _interactiveRowSpawner ? _interactiveRowSpawner->Equation : kNoEquation;
+}
 
 std::vector<SticksItem*> SticksGameController::PanelSticks() const {
     return _stickSpawner ? _stickSpawner->Sticks() : std::vector<SticksItem*>{};
@@ -212,17 +395,12 @@ std::vector<SticksItem*> SticksGameController::PanelSticks() const {
 void SticksGameController::Start() {
     SticksPlaceSpawner* panel = _placeSpawnerW.get();
     _placeSpawner = panel;
-    _patterns = LoadNumberPatterns();
-    // no kind routes here: the level number alone picks the folder
-    const std::string folder = "Levels/Sticks/" + std::to_string(LevelTracker::LevelToLoad());
-    AbstractLevelLoader<SticksLevelJSON> loader;
-    _level = loader.ReadLevel(folder + "/levelJSON");
-    auto config = LoadPlaceConfig(folder);
-    if (panel && config) panel->Initialize(config, _level.amountOfPlaces);
-    SpawnRow();
+    SticksInteractiveRowSpawner* row = _interactiveRowSpawner.get();
+    SticksLevelLoader loader(panel, LevelTracker::PackToLoad(), LevelTracker::LevelToLoad(), row, _sticksPlaceConfigSo);
+    _level = loader.LevelJSON();
     std::vector<engine::InterfaceRef<IItemPlace>> places;
     if (panel) places = panel->ItemPlaces();
-    _stickSpawner = std::make_unique<SticksItemSpawner>(_itemPrefab, places, &_level, folder);
+    _stickSpawner = std::make_unique<SticksItemSpawner>(_itemPrefab, places, &_level, loader.LevelFolder());
     _stickSpawner->Build();
     _itemsOnPanel = _stickSpawner->PanelItems();
     engine::Ref<SticksGameController> self(this);
@@ -235,71 +413,35 @@ void SticksGameController::Start() {
             if (self) self->SetRaycastTarget();
         });
     }
-    std::vector<ISticksDigit*> operands, results;
-    for (const auto& d : _operands) operands.push_back(d.get());
-    for (const auto& d : _results) results.push_back(d.get());
-    _equation = std::make_unique<SticksEquation>(operands, results, _equationText);
+    std::vector<ISticksDigit*> operandDigits, resultDigits;
+    for (const auto& d : operands()) operandDigits.push_back(d.get());
+    for (const auto& d : results()) resultDigits.push_back(d.get());
+    _equation = std::make_unique<SticksEquation>(operandDigits, resultDigits, equationText());
+    if (SticksRowFieldGetter* field = _rowField.get(); field && row && row->Row()) {
+        const engine::Vector3 p = row->Row()->transform()->position();
+        const float cells = static_cast<float>(row->Row()->transform()->childCount());
+        field->_gameFieldSize = {row->Pitch() * cells, row->ItemPlaceHeight()};
+        field->_gameFieldPosition = {p.x, p.y};
+    }
+    StartRoutine(WatchDigits());
+    if (!_levelComplete) _levelComplete = std::make_shared<LevelCompleteBase>();
+    // the common start runs, so the shell is handed the game
+    AbstractGameController::Start();
+}
+
+engine::Routine SticksGameController::WatchDigits() {
+    // the start sticks land after one physics step; a digit half laid is not checked
+    co_await engine::WaitForFixedUpdate{};
+    co_await engine::WaitForFixedUpdate{};
+    engine::Ref<SticksGameController> self(this);
     // result digits are watched as well: a level may be solved by changing the result
-    for (auto* list : {&_operands, &_results}) {
+    for (const auto* list : {&operands(), &results()}) {
         for (const auto& digit : *list) {
+            if (!digit) continue;
             digit->OnRefreshed.Add([self] {
                 if (self) self->TryCompleteLevel();
             });
         }
-    }
-    if (!_levelComplete) _levelComplete = std::make_shared<LevelCompleteBase>();
-    // unlike the shell-less original, the common start runs, so the shell is handed the game
-    AbstractGameController::Start();
-}
-
-void SticksGameController::SpawnRow() {
-    engine::GameObject* row = _row.get();
-    if (row == nullptr) return;
-    bool equalsSet = false;
-    std::vector<engine::GameObject*> cells;
-    for (const std::string& token : _level.Base) {
-        engine::GameObject* go = nullptr;
-        if (IsSign(token)) {
-            go = engine::Instantiate(token == "+" ? _plus : token == "-" ? _minus : _multiply, row->transform());
-            _equationText += token;
-        } else if (token == "=") {
-            go = engine::Instantiate(_equals, row->transform());
-            equalsSet = true;
-        } else {
-            go = engine::Instantiate(_digit, row->transform());
-            auto* digit = go->GetComponent<SticksNumber>();
-            digit->Initialize();
-            (equalsSet ? _results : _operands).emplace_back(digit);
-            if (!equalsSet) _equationText += "X";
-        }
-        cells.push_back(go);
-    }
-    const float n = static_cast<float>(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) {
-        cells[c]->transform()->SetLocalPosition({_cellWidth * 0.5f - _cellWidth * n * 0.5f + _cellWidth * static_cast<float>(c), 0, 0});
-    }
-    // the row fits the safe area's width (or the camera's view before the shell fits it)
-    float available = 0;
-    if (CameraCalculator* calculator = cameraCalculator()) available = calculator->SafeAreaWidth;
-    if (!(available > 0)) {
-        if (engine::Camera* camera = engine::Camera::main()) available = camera->orthographicSize() * 2 * camera->aspect();
-    }
-    const float width = _cellWidth * n;
-    float scale = 1;
-    if (available > 0 && width > available * 0.95f) scale = available * 0.95f / width;
-    row->transform()->SetLocalScale({scale, scale, 1});
-    if (SticksRowFieldGetter* field = _rowField.get()) {
-        const engine::Vector3 p = row->transform()->position();
-        field->_gameFieldSize = {width * scale, _rowHeight * scale};
-        field->_gameFieldPosition = {p.x, p.y};
-    }
-    // digits get their sticks once they stand where they belong
-    size_t k = 0;
-    for (const std::string& token : _level.Base) {
-        if (!IsDigit(token)) continue;
-        SticksNumber* digit = k < _operands.size() ? _operands[k].get() : _results[k - _operands.size()].get();
-        digit->SetNumberOnStart(token[0] - '0', _patterns, _itemPrefab);
-        ++k;
     }
 }
 
@@ -311,6 +453,7 @@ void SticksGameController::TryCompleteLevel() {
     engine::Log::Info(std::string(kTag) + "Match!");
     DisableRaycastTarget();
     DisableButtons();
+    DisableItems();
     StartRoutine(LevelComplete());
 }
 

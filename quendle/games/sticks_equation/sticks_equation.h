@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/game_field.h"
 #include "quendle/framework/level_loading.h"
+#include "quendle/framework/screen_metrics.h"
 #include "quendle/games/sticks/sticks_pieces.h"
 
 namespace GameScripts::Sticks {
@@ -35,6 +38,15 @@ struct SticksLevelJSON : ILevelJSON {
     std::vector<std::string> Base;
 };
 
+// The row's signs and its height.
+struct SticksPlaceConfigSO {
+    static constexpr const char* c_path = "Sticks/SticksPlaceConfigSO";
+    engine::Template plus, minus, multiply, equals;
+    // The equation row's height in percent of the game area's.
+    float equationPanelHeightInPercent = 25;
+};
+void from_json(const nlohmann::json& j, SticksPlaceConfigSO& config);
+
 // One digit's shape: the segments holding a stick, and those open but empty at start.
 struct SticksNumberPatternSO {
     int representedNumber = 0;
@@ -42,7 +54,7 @@ struct SticksNumberPatternSO {
     std::vector<int> emptyPlaces;
 };
 
-// The digit shapes, from "Sticks/NumberPatterns" (a JSON array of patterns).
+// The digit shapes, one asset a digit: "Sticks/NumberPatterns/0" to ".../9".
 std::vector<SticksNumberPatternSO> LoadNumberPatterns();
 
 // The digit a set of filled segments forms, or kNoNumber.
@@ -97,25 +109,98 @@ protected:
     const engine::SpriteRenderer* SizeSprite() const override { return Sr.get(); }
 };
 
+// Lays a digit's start sticks from its pattern and reads which digit its segments form.
+class SticksNumberValidator : public engine::Component {
+public:
+    // Fixed sticks land on the filled segments one physics step later; the open segments take a
+    // stick from then on. A digit without a pattern, or a filled segment the digit lacks, stops
+    // the set-up (logged).
+    void SetNumberOnStart(const std::vector<SticksPlace*>& segments, int n);
+    // The digit the filled segments form; kNoNumber and false when they form none.
+    bool IsNumber(const std::vector<SticksPlace*>& segments, int& value) const;
+
+    // Editor-set.
+    std::vector<SticksNumberPatternSO> _numberPatterns;
+    engine::Template _stick;
+
+private:
+    engine::Routine SetPlace(engine::Ref<SticksPlace> place, engine::Ref<SticksItem> stick);
+};
+
 // One digit: its segment places below it.
 class SticksNumber : public AbstractPlaceContainer, public ISticksDigit {
 public:
     void Initialize();
-    // Fixed sticks on the digit's filled segments, its open segments ready for a stick.
-    void SetNumberOnStart(int n, const std::vector<SticksNumberPatternSO>& patterns, const engine::Template& stick);
+    void SetNumberOnStart(int n);
     void RefreshStatus();
     bool IsNumber() const override { return _isNumber; }
     int CurrentNumber() const override { return _currentNumber; }
     const std::vector<SticksPlace*>& Segments() const { return _sticksPlaces; }
     void Start() override;
 
+    engine::Ref<SticksNumberValidator> NumberValidator;
     engine::Event<> OnRefreshed;
 
 private:
     std::vector<SticksPlace*> _sticksPlaces;
-    const std::vector<SticksNumberPatternSO>* _patterns = nullptr;
     bool _isNumber = false;
     int _currentNumber = kNoNumber;
+};
+
+// Builds the equation row: one cell a token, all of one size that fits the safe area's width and
+// the row's share of the game area's height; digits take their start sticks.
+class SticksInteractiveRowSpawner : public engine::Component {
+public:
+    void Initialize(const SticksLevelJSON& lvl, std::shared_ptr<const BasePlaceConfigSO> basePlaceConfig,
+                    std::shared_ptr<const SticksPlaceConfigSO> placeConfig);
+    void CalculateItemPlaceSize();
+    void SetItemPlaceSize();
+    void SpawnRow();
+    engine::GameObject* SpawnStickNumber(int n);
+    engine::GameObject* SpawnResultNumber(int n);
+    virtual void SetItemPlacePositions();
+
+    engine::GameObject* Row() const { return _row.get(); }
+    float ItemPlaceWidth() const { return _itemPlaceWidth; }
+    float ItemPlaceHeight() const { return _itemPlaceHeight; }
+    // The distance between neighbouring cells.
+    float Pitch() const;
+
+    // Editor-set.
+    engine::Template _sticksNumberPrefab;
+    engine::Ref<CameraCalculator> _cameraCalculator;
+    engine::Ref<SticksNumberValidator> _numberValidator;
+
+    std::vector<engine::Ref<SticksNumber>> SticksNumbers;
+    std::vector<engine::Ref<SticksNumber>> ResultNumbers;
+    // The left side with "X" for each operand digit, as XX+X.
+    std::string Equation;
+
+private:
+    SticksNumber* SpawnNumber(int n);
+    engine::GameObject* SpawnSign(const engine::Template& sign, bool scaled);
+
+    SticksLevelJSON _lvlJSON;
+    std::shared_ptr<const SticksPlaceConfigSO> _placeConfigSo;
+    std::shared_ptr<const BasePlaceConfigSO> _basePlaceConfigSo;
+    engine::Ref<engine::GameObject> _row;
+    float _panelHeight = 0, _itemPlaceHeight = 0, _itemPlaceWidth = 0;
+    // Applied to each copy of the digit and sign templates; the templates stay as they are.
+    engine::Vector3 _cellScale = engine::Vector3::One();
+    bool _equalsSet = false;
+};
+
+// Reads the level of "Levels/Sticks/" + LevelTracker's level number (no kind routes here), lays
+// out the panel of its spare sticks' places and has the row spawner build the equation.
+class SticksLevelLoader : public AbstractLevelLoader<SticksLevelJSON> {
+public:
+    // Loads nothing.
+    explicit SticksLevelLoader(IPLaceSpawner* /*placeSpawner*/) {}
+    SticksLevelLoader(IPLaceSpawner* placeSpawner, int packNum, int levelNum, SticksInteractiveRowSpawner* rowSpawner,
+                      std::shared_ptr<const SticksPlaceConfigSO> placeConfig);
+
+private:
+    engine::Ref<SticksInteractiveRowSpawner> _interactiveRowSpawner;
 };
 
 // The equation row's rectangle for the shell.
@@ -133,29 +218,24 @@ public:
     bool CheckForMatch() override { return _equation && _correct; }
 
     const SticksLevelJSON& level() const { return _level; }
-    const std::vector<engine::Ref<SticksNumber>>& operands() const { return _operands; }
-    const std::vector<engine::Ref<SticksNumber>>& results() const { return _results; }
+    const std::vector<engine::Ref<SticksNumber>>& operands() const;
+    const std::vector<engine::Ref<SticksNumber>>& results() const;
     std::vector<SticksItem*> PanelSticks() const;
-    const std::string& equationText() const { return _equationText; }
+    const std::string& equationText() const;
 
     // Editor-set.
     engine::Ref<SticksPlaceSpawner> _placeSpawnerW;
-    engine::Ref<engine::GameObject> _row;
-    engine::Template _digit;
-    engine::Template _plus, _minus, _multiply, _equals;
+    engine::Ref<SticksInteractiveRowSpawner> _interactiveRowSpawner;
+    std::shared_ptr<const SticksPlaceConfigSO> _sticksPlaceConfigSo;
     engine::Ref<SticksRowFieldGetter> _rowField;
-    float _cellWidth = 1.6f;
-    float _rowHeight = 2.4f;
 
 private:
-    void SpawnRow();
+    // Digits are checked once their start sticks have landed.
+    engine::Routine WatchDigits();
 
     SticksLevelJSON _level;
-    std::vector<SticksNumberPatternSO> _patterns;
     std::unique_ptr<SticksItemSpawner> _stickSpawner;
-    std::vector<engine::Ref<SticksNumber>> _operands, _results;
     std::unique_ptr<SticksEquation> _equation;
-    std::string _equationText;
     bool _correct = false;
     bool _completed = false;
 };

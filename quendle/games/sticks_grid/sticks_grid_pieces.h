@@ -189,6 +189,9 @@ private:
 class GridCellCounter : public ICounter {
 public:
     explicit GridCellCounter(std::vector<std::vector<GridCellBase*>> gridCells) : GridCells(std::move(gridCells)) {}
+    // Kept for the interface; this kind counts over GridCells.
+    const Lattice& ItemPlaces() const override { return _itemPlaces; }
+    void SetItemPlaces(Lattice places) override { _itemPlaces = std::move(places); }
     int MaxDimensionToCheck() const override { return _maxDimensionToCheck; }
     void SetMaxDimensionToCheck(int value) override { _maxDimensionToCheck = value; }
 
@@ -205,6 +208,7 @@ protected:
     static void MarkSides(const std::vector<std::vector<GridCellBase*>>& sides);
 
     int _maxDimensionToCheck = 0;
+    Lattice _itemPlaces;
 };
 
 class SquareCounterUnused : public GridCellCounter {

@@ -105,6 +105,8 @@ void UnblockWallPlacer::CreateWalls(std::vector<engine::Ref<engine::GameObject>>
 
 // ---- blocks ----
 
+int UnblockItemSpawner::GetRepresentation(const IntMatrix&, int, int) const { return kExitCell; }
+
 engine::GameObject* UnblockItemSpawner::InstantiateBlock(int representation, engine::Vector3 position,
                                                          engine::Vector3 scale, engine::Transform* parent) {
     const UnblockItemsConfigSO::UnblockItemRepr* entry = nullptr;
@@ -223,6 +225,7 @@ void UnblockFieldSpawner::SpawnGridSquares(const IntMatrix& matrix) {
             if (!go) continue;
             go->transform()->SetLocalScale(_scale);
             _gridSquares.emplace_back(go);
+            if (v != kExitCell) engine::Log::Info(engine::Format("instantiated: {0}", v));
             if (v == kNoCell) {
                 _emptySquares.emplace_back(go);
                 continue;
@@ -249,6 +252,7 @@ void UnblockFieldSpawner::SpawnGridSquares(const IntMatrix& matrix) {
             fieldSquare->Row = r;
             fieldSquare->Column = c;
             fieldSquare->Representation = patterns.GetRepresentationFromPattern(copy, r, c);
+            engine::Log::Info(engine::Format("FieldSquare repr: {0}", fieldSquare->Representation));
         }
     }
     SetupSquaresBorderLines(matrix);

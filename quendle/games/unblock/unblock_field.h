@@ -138,6 +138,8 @@ public:
                     engine::Vector3 scale, engine::Vector2 pitch, engine::Transform* parent);
     engine::GameObject* InstantiateBlock(int representation, engine::Vector3 position, engine::Vector3 scale,
                                          engine::Transform* parent);
+    // The exit's code whatever the cell.
+    int GetRepresentation(const IntMatrix& matrix, int row, int column) const;
 
     std::vector<engine::Ref<engine::GameObject>> Blocks;
     std::vector<engine::Ref<UnblockMVP::UnblockItemView>> ItemViews;

@@ -29,6 +29,13 @@ engine::Transform* UnblockItemView::BlockObject() const {
     return parent ? parent : transform();
 }
 
+engine::GameObject* UnblockItemView::CreatePoint(float x, float y) {
+    engine::GameObject* point = engine::GameObject::Create("Point");
+    point->transform()->SetPosition({x, y, 0});
+    point->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+    return point;
+}
+
 void UnblockItemView::Start() {
     _realSwipeModelTreshold = _swipeModelTresholdModifierOfSize * _cellPitch.x;
     if (engine::SpriteRenderer* sr = _spriteRenderer.get(); sr && !_sprites.empty())

@@ -40,6 +40,8 @@ public:
     bool IsDisabled = false;
     bool IsVertical = false;
     StepRequest MovingLeft, MovingRight, MovingDown, MovingUp;
+    // Declared for listeners; nothing raises it.
+    engine::Event<UnblockItemView*> MoveDidEnded;
     GetMoveBound GetTopMoveBound, GetBottomMoveBound, GetRightMoveBound, GetLeftMoveBound;
 
     // Editor-set.
@@ -68,6 +70,8 @@ public:
     engine::Transform* Visual() const { return _visual.get(); }
     engine::Transform* BlockObject() const;
     engine::Vector3 BodyPosition() const { return transform()->position(); }
+    // A small marker object at (x, y, 0) for looking at thresholds while debugging.
+    engine::GameObject* CreatePoint(float x, float y);
 
 private:
     void UpdateTresholds();
@@ -87,6 +91,7 @@ private:
     float _rightDynamicSwipeTreshold = 0, _leftDynamicSwipeTreshold = 0;
     int _prevDiscreteMoveStep = 0, _currentDiscreteMoveStep = 0;
     bool _dragging = false;
+    std::vector<engine::Ref<engine::GameObject>> _debugThresholdsPoints;
 };
 
 class UnblockItemPresenter {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/testing/test_host.h"
@@ -71,6 +72,27 @@ TEST(FiguresGeneratorTest, TheGrowthStopsWhenNothingCanGrowLongBeforeItsBudgets)
     EXPECT_LT(generator.growthPasses(), FiguresGeneratorSecond::c_growthBudget);
     EXPECT_LE(generator.outerPasses(), 2);
     EXPECT_EQ(generator.Parts.size(), 3u);
+}
+
+TEST(FiguresGeneratorTest, AFigureCellIsSingleOnlyWhenItsFigureHasNoOtherCell) {
+    engine::testing::TestHost host;
+    int singles = 0, others = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        engine::Random::InitState(seed);
+        // more figures than cells can hold at six: some stay at their seed
+        FiguresGeneratorSecond generator(3, 3, 8);
+        const IntMatrix& t = generator.Template;
+        for (int r = 0; r < t.Rows(); ++r)
+            for (int c = 0; c < t.Columns(); ++c) {
+                const int v = t.Get(r, c);
+                if (v <= 0) continue;
+                const bool alone = std::count(t.Cells().begin(), t.Cells().end(), v) == 1;
+                (alone ? singles : others) += 1;
+                EXPECT_EQ(generator.CheckIfSingle(r + 1, c + 1), alone) << seed << ": " << r << ", " << c;
+            }
+    }
+    EXPECT_GT(singles, 0);
+    EXPECT_GT(others, 0);
 }
 
 TEST(FiguresGeneratorTest, PartsFollowTheFirstAppearanceOfEachFigureAndTheNoiseStaysInRange) {

@@ -45,8 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"templateWithoutCell", R"({"amountOfPlaces": 1, "template": [[0,0]], "parts": [[[1]]]})", false},
         DecodeCase{"noParts", R"({"amountOfPlaces": 1, "template": [[1]]})", false},
         DecodeCase{"raggedPattern", R"({"amountOfPlaces": 1, "template": [[1]], "parts": [[[1],[1,1]]]})", false},
-        DecodeCase{"negativePlaces", R"({"amountOfPlaces": -1, "template": [[1]], "parts": []})", false}),
+        DecodeCase{"negativePlaces", R"({"amountOfPlaces": -1, "template": [[1]], "parts": []})", false},
+        DecodeCase{"noPlaces", R"({"amountOfPlaces": 0, "template": [[1]], "parts": [[[1]]]})", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FiguresRecordTest, AMissingNumberOfPlacesReadsAsNoneAndSuchALevelIsRefused) {
+    std::string error;
+    EXPECT_FALSE(DecodeFiguresLevel(R"({"template": [[1]], "parts": [[[1]]]})", &error));
+    EXPECT_NE(error.find("has no places"), std::string::npos) << error;
+    EXPECT_EQ(error.find("missing"), std::string::npos) << "the key is optional: " << error;
+}
 
 struct FitCase {
     const char* name;

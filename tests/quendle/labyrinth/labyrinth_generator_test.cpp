@@ -104,6 +104,22 @@ TEST(LabyrinthGeneratorTest, TheRandomLoaderGeneratesForTheTrackersDifficulty) {
     LevelTracker::Reset();
 }
 
+TEST(LabyrinthGeneratorTest, TheFullLoadGeneratesTooAndTakesItsFolderFromTheTracker) {
+    engine::testing::TestHost host;
+    LevelTracker::Reset();
+    LevelTracker::SetCurrentType("Labyrinth");
+    LevelTracker::SetDifficulty(2);
+    LabyrinthRandomLevelLoader loader(nullptr, 7, 9);
+    EXPECT_EQ(loader.LevelFolder(), "Levels/Labyrinth/2") << "the tracker's, not the numbers given";
+    const int blocks = loader.LevelJSON().BlocksPerSide();
+    EXPECT_TRUE(blocks == 4 || blocks == 5) << blocks;
+    EXPECT_EQ(loader.AmountOfPlaces(), blocks * blocks);
+    EXPECT_EQ(loader.LevelJSON().Validate(), "");
+    EXPECT_FALSE(host.LogContains("No level text")) << "nothing is read";
+    EXPECT_TRUE(loader.placeConfig());
+    LevelTracker::Reset();
+}
+
 // ---- the depth-first generator ----
 
 TEST(LabMazeGeneratorTest, CarvesAMazeWithoutOpenSquaresCutIntoTiles) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/test_host.h"
+#include "quendle/framework/level_routing.h"
 #include "quendle/games/labyrinth/labyrinth_level.h"
 #include "quendle/games/labyrinth/labyrinth_model.h"
 #include "tests/quendle/kind_test_support.h"
@@ -36,6 +37,22 @@ TEST(LabyrinthLevelsTest, EveryShippedLevelIsSolvedByItsOwnTiling) {
         EXPECT_TRUE(LabPathTest::Solves(level.matrix, level.parts, all));
         EXPECT_FALSE(LabPathTest::Solves(level.matrix, level.parts, {}));
     }
+}
+
+TEST(LabyrinthLevelsTest, TheLoadingConstructorReadsTheTrackersLevelNumber) {
+    engine::testing::TestHost host;
+    GameScripts::LevelTracker::Reset();
+    GameScripts::LevelTracker::SetLevelToLoad(2);
+    LabyrinthLevelLoader loader(nullptr, 5, 9);
+    EXPECT_EQ(loader.LevelFolder(), "Levels/Labyrinth/2");
+    LabyrinthLevelLoader reference;
+    EXPECT_EQ(loader.LevelJSON().matrix, reference.ReadLevel(std::string("Levels/Labyrinth/2/levelJSON")).matrix);
+    EXPECT_EQ(loader.AmountOfPlaces(), loader.LevelJSON().AmountOfPlaces());
+    EXPECT_TRUE(loader.placeConfig());
+    LabyrinthLevelLoader empty(nullptr);
+    EXPECT_TRUE(empty.LevelFolder().empty()) << "the one-argument loader loads nothing";
+    EXPECT_TRUE(empty.LevelJSON().matrix.Empty());
+    GameScripts::LevelTracker::Reset();
 }
 
 }  // namespace
