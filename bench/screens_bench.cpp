@@ -1,7 +1,8 @@
 // The screens: from process start to an interactive main menu (the splash's own waits stepped
 // through without waiting) beside the same binary presenting an empty first frame in the window;
 // the same start headless, from process start and in-process; opening the game screen with the
-// first level of every kind; peak memory while playing in the window. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
+// first level of every kind; peak memory while playing in the window; the share of a core the
+// main menu takes in the window, still and with a part moving every frame. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
 // advert stand-ins answer at once here: their simulated network latency is not the game's work.
 //
 // Each process-start figure runs this binary again as a child ("--child MODE") and times it from
@@ -93,12 +94,42 @@ public:
     }
 };
 
-// Frames the menu is run for in the window, once interactive (five seconds at 60 a second).
+// Samples this process's processor time and the wall clock each frame, from the first frame of
+// the window loop a second in, so that opening the window stays out of the share.
+class CoreShareMeter : public engine::Component {
+public:
+    int settleFrames = 60;
+    void Update() override {
+        const double cpu = ProcessSeconds();
+        const auto now = std::chrono::steady_clock::now();
+        if (++frames_ == settleFrames) {
+            cpu0_ = cpu;
+            wall0_ = now;
+        }
+        if (frames_ > settleFrames) {
+            cpu1_ = cpu;
+            wall1_ = now;
+        }
+    }
+    // The share of one core between the two samples; 0 before there are two.
+    double Share() const {
+        const double wall = std::chrono::duration<double>(wall1_ - wall0_).count();
+        return wall > 0 ? (cpu1_ - cpu0_) / wall : 0;
+    }
+
+private:
+    int frames_ = 0;
+    double cpu0_ = 0, cpu1_ = 0;
+    std::chrono::steady_clock::time_point wall0_, wall1_;
+};
+
+// Frames the menu is run for in the window, once interactive (five seconds at 60 a second), the
+// first second of them to settle.
 constexpr int kMenuFrames = 300;
 
 // The menu stepped to interactive headless, then run in the game's own window loop (vsync, 60
-// frames a second) for kMenuFrames; reports the share of one core it took meanwhile. Moving: a
-// square moves every frame, so every frame is drawn.
+// frames a second) for kMenuFrames; reports the share of one core it took over the last four
+// seconds. Moving: a square moves every frame, so every frame is drawn.
 int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
     app::RegisterAll();
     UseInstantBackEnds();
@@ -106,23 +137,21 @@ int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
     engine::SceneManager::LoadScene(app::kSplashSceneName);
     for (int frame = 0; frame < 5000 && !MenuInteractive(); ++frame) eng.Step(1.0f / 60);
     if (!MenuInteractive()) return 4;
+    engine::GameObject* canvas = engine::GameObject::Find("MainMenuCanvas");
+    if (!canvas) return 6;
     if (moving) {
-        engine::GameObject* canvas = engine::GameObject::Find("MainMenuCanvas");
-        if (!canvas) return 6;
         auto* go = engine::GameObject::CreateWith<engine::RectTransform>("Nudged", canvas->transform());
         auto* rect = static_cast<engine::RectTransform*>(go->transform());
         rect->SetSizeDelta({40, 40});
         go->AddComponent<engine::Image>()->SetColor(engine::Color::Red());
         canvas->AddComponent<Nudger>()->square = rect;
     }
+    engine::Ref<CoreShareMeter> meter(canvas->AddComponent<CoreShareMeter>());
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.max_frames = kMenuFrames;
-    const double cpuBefore = ProcessSeconds();
-    const auto begin = std::chrono::steady_clock::now();
-    if (engine::sdl::RunWindow(eng, options) != 0) return 3;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("core_share %f\n", (ProcessSeconds() - cpuBefore) / wall);
+    if (engine::sdl::RunWindow(eng, options) != 0 || !meter) return 3;
+    std::printf("core_share %f\n", meter->Share());
     Ready();
     return 0;
 }
@@ -291,7 +320,8 @@ BENCHMARK(BM_PeakMemoryWhilePlayingInTheWindow)->UseManualTime()->Iterations(3)-
 
 // The main menu in the window, still (drawn once, then left as it is) and with a square moving
 // every frame (every frame drawn): the share of one core the game takes while it shows, from the
-// child's own processor time over the wall time of kMenuFrames frames at 60 a second.
+// child's own processor time (all its threads, the GL driver's included) over the wall time of
+// the last four of five seconds at 60 frames a second.
 void BM_MenuInTheWindow(benchmark::State& state) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
