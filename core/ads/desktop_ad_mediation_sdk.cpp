@@ -115,7 +115,8 @@ class BackKeyHolder : public engine::Component {
     int token_ = 0;
 };
 
-// Stays over the app for a moment after an advert went, and while any touch is held, so that a tap meant for the advert reaches nothing beneath it; it also takes the back key.
+// Stays over the app for a moment after an advert went, and while any touch is held, so that a
+// tap meant for the advert reaches nothing beneath it; it also takes the back key.
 class AdvertCloseGuard : public engine::Component {
   public:
     static constexpr float kSeconds = 0.5f;

@@ -17,6 +17,7 @@
 #include "engine/input/touch_driver.h"
 #include "engine/testing/test_host.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdl/window.h"
 #include "engine/ui/ui.h"
 #include "pollund/core/board_data.h"
 #include "pollund/memory/memory_scene.h"
@@ -106,6 +107,15 @@ public:
 private:
     std::shared_ptr<Shows> _shows;
 };
+
+// A host whose screen is the named device profile's: size, dpi and safe area.
+inline std::unique_ptr<TestHost> HostForProfile(const std::string& name) {
+    const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(name);
+    if (!profile) return nullptr;
+    return std::make_unique<TestHost>(engine::testing::TestHostOptions{
+        .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
+        .safe_area = profile->safe_area});
+}
 
 inline void PressBackKey(TestHost& host) {
     engine::Input::InjectKey(engine::KeyCode::Escape, true);

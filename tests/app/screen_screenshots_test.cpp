@@ -22,11 +22,8 @@ protected:
     std::filesystem::path dir;
 
     void SetUp() override {
-        const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(GetParam());
-        ASSERT_TRUE(profile);
-        host = std::make_unique<TestHost>(engine::testing::TestHostOptions{
-            .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
-            .safe_area = profile->safe_area});
+        host = HostForProfile(GetParam());
+        ASSERT_TRUE(host);
         app::RegisterAll();
         app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
         const char* env = std::getenv("PUZZLE_SCREENSHOT_DIR");
