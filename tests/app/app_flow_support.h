@@ -80,11 +80,11 @@ inline engine::Vector2 ScreenOfCell(const Kestrova::Core::Coord& c) {
     return ScreenOf({static_cast<float>(c.col), static_cast<float>(c.row)});
 }
 
-// A screen is ready for touches once its blocker is off.
+// A screen is ready for touches once its blocker is off and no advert, nor the guard an advert
+// leaves as it closes, covers it.
 inline bool Ready(const char* blockerOwnerScene) {
     if (ActiveScene() != blockerOwnerScene) return false;
-    engine::GameObject* blocker = Find("BlockTouches");
-    return blocker == nullptr;
+    return !Find("BlockTouches") && !Find("DesktopAdvert") && !Find("DesktopAdvertCloseGuard");
 }
 
 // Adverts that are ready at once and close at once (rewarded as finished), each show recorded.
