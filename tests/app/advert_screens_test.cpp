@@ -31,25 +31,16 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-class AdvertScreens : public ::testing::TestWithParam<std::string> {
+class AdvertScreens : public ProfileFixture {
 protected:
-    std::unique_ptr<TestHost> host;
-    std::filesystem::path dir;
-
     void SetUp() override {
-        host = HostForProfile(GetParam());
-        ASSERT_TRUE(host);
-        app::RegisterAll();
+        ProfileFixture::SetUp();
         DesktopAdSettings settings;
         settings.loadDelaySeconds = 0;
         settings.advertSeconds = 60;
         app::SetAdsProviderForStartup(std::make_shared<AppodealAdsProvider>(
             AppodealAdsProvider::Config("key", true, 30, true, false), Shell::GameAdsManager::DesktopSdk(settings)));
-        const char* env = std::getenv("PUZZLE_SCREENSHOT_DIR");
-        dir = env && *env ? std::filesystem::path(env) : host->dataDir();
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { app::SetAdsProviderForStartup(nullptr); }
 
     // Frames with real time between them for the advert back end's thread, until `done`.
     bool StepUntilReal(const std::function<bool()>& done, int frames = 1200) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -116,6 +118,24 @@ inline std::unique_ptr<TestHost> HostForProfile(const std::string& name) {
         .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
         .safe_area = profile->safe_area});
 }
+
+// One test per device profile (the parameter), with the folder its pictures go to:
+// PUZZLE_SCREENSHOT_DIR when set, else the host's data folder.
+class ProfileFixture : public ::testing::TestWithParam<std::string> {
+protected:
+    std::unique_ptr<TestHost> host;
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        host = HostForProfile(GetParam());
+        ASSERT_TRUE(host);
+        app::RegisterAll();
+        const char* env = std::getenv("PUZZLE_SCREENSHOT_DIR");
+        dir = env && *env ? std::filesystem::path(env) : host->dataDir();
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { app::SetAdsProviderForStartup(nullptr); }
+};
 
 inline void PressBackKey(TestHost& host) {
     engine::Input::InjectKey(engine::KeyCode::Escape, true);
