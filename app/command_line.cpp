@@ -40,7 +40,7 @@ std::string UsageText(const std::vector<std::string>& scenes) {
            "  --help                 print this text\n"
            "  --headless N           step N frames (a positive number) without a window, then exit\n"
            "  --scene NAME           start in NAME instead of the splash: " + Join(scenes) + "\n"
-           "  --profile NAME         simulate a device: " + profiles + "\n"
+           "  --profile NAME         simulate a device: " + profiles + " (default: " + kDefaultProfile + ")\n"
            "  --offscreen            run without a window\n"
            "  --screenshot PATH      render a frame offscreen into the PNG at PATH, then exit\n"
            "  --screenshot-frame N   the frame to render (from 1; default 1)\n"

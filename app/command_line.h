@@ -1,8 +1,8 @@
 #pragma once
 // The game's command line, checked before anything starts:
 //
-//   game                          the game from its splash, in a window
-//   game --profile notch          a device profile (phone, tablet, notch)
+//   game                          the game from its splash, in a window as the phone profile
+//   game --profile notch          another device profile (phone, tablet, notch)
 //   game --screenshot out.png     render frame 1 offscreen into a PNG and exit
 //   game --headless 600           step 600 frames without drawing
 //   game --scene GameScene        start in another screen or puzzle scene
@@ -14,6 +14,8 @@
 
 namespace app {
 
+inline constexpr const char* kDefaultProfile = "phone";
+
 struct CommandLine {
     bool help = false;
     bool ok = true;
@@ -21,7 +23,8 @@ struct CommandLine {
     std::string error;
     std::string scene;
     int headlessFrames = -1;  // -1: not headless
-    std::string profile;
+    // The device the window, offscreen frames and screenshots simulate.
+    std::string profile = kDefaultProfile;
     bool offscreen = false;
     std::string screenshotPath;
     int screenshotFrame = 1;

@@ -1,7 +1,8 @@
 // The screens: from process start to an interactive main menu (the splash's own waits stepped
 // through without waiting) beside the same binary presenting an empty first frame in the window;
 // the same start headless, from process start and in-process; opening the game screen with the
-// first level of every kind; peak memory while playing in the window. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
+// first level of every kind; peak memory while playing in the window; the share of a core the
+// main menu takes in the window, still and with a part moving every frame. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
 // advert stand-ins answer at once here: their simulated network latency is not the game's work.
 //
 // Each process-start figure runs this binary again as a child ("--child MODE") and times it from
@@ -31,6 +32,7 @@
 #include "engine/sdl/rasterizer.h"
 #include "engine/sdl/window.h"
 #include "engine/testing/test_host.h"
+#include "engine/ui/ui.h"
 #include "shell/core/game_ads_manager.h"
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/screens/game_sc.h"
@@ -75,6 +77,85 @@ void PrepareDataDir(const std::filesystem::path& dir) {
 // Frames each kind's first level is played for in the "play" child (five seconds at 60 a second).
 constexpr int kPlayFrames = 300;
 
+// Seconds of processor time this process has used, all its threads.
+double ProcessSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Nudges a small square across the screen by a pixel every frame, so no frame is still.
+class Nudger : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> square;
+    void Update() override {
+        if (square) square->SetAnchoredPosition({static_cast<float>(engine::Time::frameCount() % 200), 0});
+    }
+};
+
+// Samples this process's processor time and the wall clock each frame, from the first frame of
+// the window loop a second in, so that opening the window stays out of the share.
+class CoreShareMeter : public engine::Component {
+public:
+    int settleFrames = 60;
+    void Update() override {
+        const double cpu = ProcessSeconds();
+        const auto now = std::chrono::steady_clock::now();
+        if (++frames_ == settleFrames) {
+            cpu0_ = cpu;
+            wall0_ = now;
+        }
+        if (frames_ > settleFrames) {
+            cpu1_ = cpu;
+            wall1_ = now;
+        }
+    }
+    // The share of one core between the two samples; 0 before there are two.
+    double Share() const {
+        const double wall = std::chrono::duration<double>(wall1_ - wall0_).count();
+        return wall > 0 ? (cpu1_ - cpu0_) / wall : 0;
+    }
+
+private:
+    int frames_ = 0;
+    double cpu0_ = 0, cpu1_ = 0;
+    std::chrono::steady_clock::time_point wall0_, wall1_;
+};
+
+// Frames the menu is run for in the window, once interactive (five seconds at 60 a second), the
+// first second of them to settle.
+constexpr int kMenuFrames = 300;
+
+// The menu stepped to interactive headless, then run in the game's own window loop (vsync, 60
+// frames a second) for kMenuFrames; reports the share of one core it took over the last four
+// seconds. Moving: a square moves every frame, so every frame is drawn.
+int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
+    app::RegisterAll();
+    UseInstantBackEnds();
+    engine::Screen::Set(1080, 1920, 440);
+    engine::SceneManager::LoadScene(app::kSplashSceneName);
+    for (int frame = 0; frame < 5000 && !MenuInteractive(); ++frame) eng.Step(1.0f / 60);
+    if (!MenuInteractive()) return 4;
+    engine::GameObject* canvas = engine::GameObject::Find("MainMenuCanvas");
+    if (!canvas) return 6;
+    if (moving) {
+        auto* go = engine::GameObject::CreateWith<engine::RectTransform>("Nudged", canvas->transform());
+        auto* rect = static_cast<engine::RectTransform*>(go->transform());
+        rect->SetSizeDelta({40, 40});
+        go->AddComponent<engine::Image>()->SetColor(engine::Color::Red());
+        canvas->AddComponent<Nudger>()->square = rect;
+    }
+    engine::Ref<CoreShareMeter> meter(canvas->AddComponent<CoreShareMeter>());
+    engine::sdl::WindowOptions options;
+    options.profile = "phone";
+    options.max_frames = kMenuFrames;
+    if (engine::sdl::RunWindow(eng, options) != 0 || !meter) return 3;
+    std::printf("core_share %f\n", meter->Share());
+    Ready();
+    return 0;
+}
+
 // The child's side. Modes: "empty" presents an empty first frame; "menu" steps the game from its
 // splash to an interactive menu and presents it; "headless" does the same without a window; "play" then opens the first level of every kind
 // of the registry in turn, drawing each for a few seconds, and reports the peak resident size
@@ -94,6 +175,7 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
         Ready();
         return 0;
     }
+    if (mode == "still" || mode == "moving") return RunMenuInTheWindow(mode == "moving", eng);
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.vsync = false;
@@ -149,7 +231,7 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
 // `peakKb` gets a reported peak.
 // `peakKind` gets the kind during whose play the peak was reached.
 double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSeconds = nullptr,
-                 std::string* peakKind = nullptr) {
+                 std::string* peakKind = nullptr, double* coreShare = nullptr) {
     const std::string dir = (std::filesystem::temp_directory_path() / ("bench_screens_" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     int fds[2];
@@ -169,6 +251,7 @@ double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSec
     long kindPeak = 0;
     while (in && std::fgets(line, sizeof line, in)) {
         if (std::strncmp(line, "peak_kb ", 8) == 0 && peakKb) *peakKb = std::atol(line + 8);
+        if (std::strncmp(line, "core_share ", 11) == 0 && coreShare) *coreShare = std::atof(line + 11);
         char kind[64];
         long kb = 0;
         if (peakKind && std::sscanf(line, "kind_peak_kb %63s %ld", kind, &kb) == 2 && kb > kindPeak) {
@@ -234,6 +317,30 @@ void BM_PeakMemoryWhilePlayingInTheWindow(benchmark::State& state) {
     state.SetLabel("peak reached while playing " + peakKind);
 }
 BENCHMARK(BM_PeakMemoryWhilePlayingInTheWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The main menu in the window, still (drawn once, then left as it is) and with a square moving
+// every frame (every frame drawn): the share of one core the game takes while it shows, from the
+// child's own processor time (all its threads, the GL driver's included) over the wall time of
+// the last four of five seconds at 60 frames a second.
+void BM_MenuInTheWindow(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const bool moving = state.range(0) == 1;
+    double share = 0, total = 0;
+    for (auto _ : state) {
+        double seconds = TimeChild(moving ? "moving" : "still", nullptr, nullptr, nullptr, &share);
+        if (seconds < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        total += share;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["core_share_percent"] = benchmark::Counter(total * 100, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MenuInTheWindow)->ArgName("moving")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Headless, from process start: the child's start, the splash and the menu, no display needed.
 void BM_ProcessStartHeadless(benchmark::State& state) {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/ads/background_worker.h"
+#include "core/events/device_events_manager.h"
+#include "core/ui/safe_area.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 
 namespace Kestrova::Runtime::Managers::Ads {
@@ -43,7 +46,8 @@ const char* FormatName(Kind kind) {
 }
 
 constexpr int kAdvertSortingOrder = 32000;
-constexpr engine::Color kPanelColor{0.08f, 0.08f, 0.1f, 0.96f};
+constexpr engine::Color kPanelColor{0.08f, 0.08f, 0.1f, 1};
+constexpr engine::Color kCloseColor{0.3f, 0.3f, 0.34f, 1};
 
 engine::RectTransform* AddRect(const std::string& name, engine::Transform* parent,
                                engine::Vector2 anchorMin, engine::Vector2 anchorMax,
@@ -68,14 +72,74 @@ void AddLabel(engine::Transform* parent, const std::string& text, int fontSize) 
     label->SetRaycastTarget(false);
 }
 
-engine::GameObject* AddOverlayRoot(const std::string& name, int sortingOrder) {
+// Sizes in screen pixels, or when scaled in units of a 1080 x 1920 screen (by the height on a
+// wider screen, else by the width).
+engine::GameObject* AddOverlayRoot(const std::string& name, int sortingOrder, bool scaled) {
     engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>(name);
     root->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
     engine::DontDestroyOnLoad(root);
+    if (!scaled) return root;
+    auto* scaler = root->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});
+    const float aspect = engine::Screen::height() > 0
+                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
+                             : 0.5625f;
+    scaler->SetMatchWidthOrHeight(aspect > 1080.0f / 1920.0f ? 1.0f : 0.0f);
     return root;
 }
 
-// Counts the advert's time and ends it once, by time, by its close button or by destruction.
+// A full-screen layer that catches every touch.
+engine::RectTransform* AddCover(engine::Transform* parent, engine::Color color) {
+    auto* cover = AddRect("Panel", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    cover->gameObject()->AddComponent<engine::Image>()->SetColor(color);
+    return cover;
+}
+
+// Holds the back key while enabled; a press calls onBack.
+class BackKeyHolder : public engine::Component {
+  public:
+    std::function<void()> onBack;
+
+    void OnEnable() override {
+        token_ = DeviceEventsManager::HoldBackKey([this] {
+            if (onBack) onBack();
+        });
+    }
+    void OnDisable() override {
+        DeviceEventsManager::ReleaseBackKey(token_);
+        token_ = 0;
+    }
+
+  private:
+    int token_ = 0;
+};
+
+// Stays over the app for a moment after an advert went, and while any touch is held, so that a
+// tap meant for the advert reaches nothing beneath it; it also takes the back key.
+class AdvertCloseGuard : public engine::Component {
+  public:
+    static constexpr float kSeconds = 0.5f;
+
+    void Update() override {
+        elapsed_ += engine::Time::unscaledDeltaTime();
+        if (elapsed_ >= kSeconds && engine::Input::touchCount() == 0 && !engine::Input::GetMouseButton(0))
+            engine::Destroy(gameObject());
+    }
+
+  private:
+    float elapsed_ = 0;
+};
+
+void AddCloseGuard() {
+    engine::GameObject* root = AddOverlayRoot("DesktopAdvertCloseGuard", kAdvertSortingOrder, false);
+    AddCover(root->transform(), engine::Color::Clear());
+    root->AddComponent<BackKeyHolder>();
+    root->AddComponent<AdvertCloseGuard>();
+}
+
+// Counts the advert's time and ends it once, by time, by its close button, by the back key or by
+// destruction. Each end but destruction leaves a close guard.
 class DesktopAdvertOverlay : public engine::Component {
   public:
     std::function<void(bool fullTime)> onEnded;
@@ -92,6 +156,7 @@ class DesktopAdvertOverlay : public engine::Component {
     // Outside a frame the object goes at once, so nothing may follow the destroy.
     void End(bool fullTime) {
         if (ended_) return;
+        AddCloseGuard();
         Finish(fullTime);
         engine::Destroy(gameObject());
     }
@@ -318,11 +383,19 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
         deliver();
     }
 
+    std::string Text(const char* key) {
+        std::function<std::string(const std::string&)> text;
+        {
+            std::lock_guard lock(mutex_);
+            text = settings_.text;
+        }
+        return text ? text(key) : std::string(DesktopAdSettings::kDefaultTitle);
+    }
+
     engine::GameObject* BuildAdvert(Kind kind) {
-        engine::GameObject* root = AddOverlayRoot("DesktopAdvert", kAdvertSortingOrder);
-        auto* panel = AddRect("Panel", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        panel->gameObject()->AddComponent<engine::Image>()->SetColor(kPanelColor);
-        AddLabel(panel, "Advert", 72);
+        engine::GameObject* root = AddOverlayRoot("DesktopAdvert", kAdvertSortingOrder, true);
+        auto* panel = AddCover(root->transform(), kPanelColor);
+        AddLabel(panel, Text(DesktopAdSettings::kTitleKey), 72);
 
         auto* overlay = root->AddComponent<DesktopAdvertOverlay>();
         {
@@ -335,14 +408,29 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
                 core->ReportEnded(kind, fullTime);
             }
         };
+        engine::Ref<DesktopAdvertOverlay> ref(overlay);
+        root->AddComponent<BackKeyHolder>()->onBack = [ref] {
+            if (ref) ref->Close();
+        };
 
-        auto* close = AddRect("CloseButton", panel, {1, 1}, {1, 1}, {120, 120}, {-90, -90});
-        close->gameObject()->AddComponent<engine::Image>()->SetColor({0.3f, 0.3f, 0.34f, 1});
+        // In the safe area's right edge, a fifth of its height down: clear of the screens' top
+        // toolbars, whose buttons sit in the top sixth.
+        auto* safeArea = AddRect("SafeArea", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        safeArea->gameObject()->AddComponent<Runtime::Utils::SafeAreaHelper>();
+        auto* close = AddRect("CloseButton", safeArea, {1, 0.8f}, {1, 0.8f}, {120, 120}, {-100, -60});
+        close->gameObject()->AddComponent<engine::Image>()->SetColor(kCloseColor);
         auto* button = close->gameObject()->AddComponent<engine::Button>();
-        button->onClick.AddListener(overlay, [ref = engine::Ref<DesktopAdvertOverlay>(overlay)] {
+        button->onClick.AddListener(overlay, [ref] {
             if (ref) ref->Close();
         });
-        AddLabel(close, "X", 56);
+        // A cross of two bars.
+        for (float angle : {45.0f, -45.0f}) {
+            auto* bar = AddRect("Cross", close, {0.5f, 0.5f}, {0.5f, 0.5f}, {76, 12}, {0, 0});
+            bar->SetLocalEulerAngles({0, 0, angle});
+            auto* image = bar->gameObject()->AddComponent<engine::Image>();
+            image->SetColor(engine::Color::White());
+            image->SetRaycastTarget(false);
+        }
         return root;
     }
 
@@ -353,11 +441,11 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
             heightDp = settings_.bannerHeight;
         }
         const float pixels = static_cast<float>(heightDp) * engine::Screen::dpi() / 160.0f;
-        engine::GameObject* root = AddOverlayRoot("DesktopBanner", kAdvertSortingOrder - 1);
+        engine::GameObject* root = AddOverlayRoot("DesktopBanner", kAdvertSortingOrder - 1, false);
         auto* strip =
             AddRect("Panel", root->transform(), {0, 0}, {1, 0}, {0, pixels}, {0, pixels / 2});
         strip->gameObject()->AddComponent<engine::Image>()->SetColor(kPanelColor);
-        AddLabel(strip, "Advert", 32);
+        AddLabel(strip, Text(DesktopAdSettings::kTitleKey), 32);
         return root;
     }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The mediation SDK of this machine. Adverts become ready a short while after they are asked for;
-// a full-screen advert is a dark screen-overlay panel with the text "Advert" and a close button
-// that stays for a few seconds, and a banner is a dark strip along the bottom of the screen. Every
-// report comes from a worker thread, as on a phone. Rewarded adverts count as finished when they
-// stayed their full time; closing one early gives no reward. Each shown advert reports a small
-// revenue. With failToLoad set every load fails, for the fallback paths.
+// a full-screen advert is an opaque dark screen-overlay panel with its title and a close button in
+// the safe area, below the screens' top toolbars, and stays for a few seconds; while it shows, the
+// back key closes it and reaches nothing else. A banner is a dark strip along the bottom of the
+// screen. When a full-screen advert goes, a clear guard stays over the app for half a second (and
+// while a touch begun on it is held), so a tap meant for the advert reaches nothing beneath.
+// Every report comes from a worker thread, as on a phone. Rewarded adverts count as finished when
+// they stayed their full time; closing one early gives no reward. Each shown advert reports a
+// small revenue. With failToLoad set every load fails, for the fallback paths.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +27,11 @@ struct DesktopAdSettings {
     int bannerHeight = 50;
     double revenuePerImpression = 0.002;
     std::string currency = "USD";
+    // The adverts' texts by string-table key; without it the title reads kDefaultTitle.
+    std::function<std::string(const std::string& key)> text;
+
+    static constexpr const char* kTitleKey = "kAdvert";
+    static constexpr const char* kDefaultTitle = "Advert";
 };
 
 class DesktopAdMediationSdk : public IAdMediationSdk {

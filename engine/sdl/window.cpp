@@ -125,6 +125,7 @@ bool Window::Open() {
 }
 
 void Window::ApplyScreen() {
+    gate_.Invalidate();
     if (profile_) {
         SDL_RenderSetLogicalSize(renderer_, profile_->width, profile_->height);
         Screen::Set(profile_->width, profile_->height, profile_->dpi, profile_->safe_area);
@@ -151,6 +152,10 @@ bool Window::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyScreen();
+                // The desktop may have lost the window's picture.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    gate_.Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
                 // A minimised window is the desktop's paused app.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
@@ -175,12 +180,13 @@ bool Window::PumpEvents() {
     return !closed_;
 }
 
-void Window::Present(const DrawList& list) {
-    if (!renderer_) return;
+bool Window::Present(const DrawList& list) {
+    if (!renderer_ || !gate_.NeedsDrawing(list)) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     rasterizer_->Draw(list);
     SDL_RenderPresent(renderer_);
+    return true;
 }
 
 // ---------------- the run loop ----------------
@@ -237,7 +243,8 @@ int RunWindow(Engine& engine, WindowOptions options) {
         window.Present(list);
         if (shot && frame == options.screenshot_frame) return WriteShot(list, options.screenshot_path) ? 0 : 1;
         if ((options.max_frames > 0 && frame >= options.max_frames) || Application::QuitRequested()) return 0;
-        // Vsync paces most displays; this holds the rate on the others.
+        // Vsync paces most displays and every frame drawn; this holds the rate on the others and
+        // through frames left undrawn.
         int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
         double wait = 1.0 / fps - spent;

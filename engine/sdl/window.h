@@ -6,7 +6,8 @@
 // The window follows resizes. Escape is injected as the back key (KeyCode::Escape) and closing
 // the window ends the run; every event is then passed to `on_event`, where the interaction
 // layer maps the mouse. Mouse positions in events are in Screen pixels with the origin at the
-// top-left (a touch position is x, Screen::height() - y).
+// top-left (a touch position is x, Screen::height() - y). A frame whose draw list is the same as
+// the last one drawn is not drawn again (RedrawGate): a still screen costs only its engine step.
 
 #include <SDL.h>
 
@@ -18,6 +19,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/draw_list.h"
+#include "engine/sdl/redraw_gate.h"
 
 namespace engine::sdl {
 
@@ -66,8 +68,10 @@ public:
     bool isOpen() const { return window_ != nullptr; }
     // Handles the pending events; false once the window was closed.
     bool PumpEvents();
-    // Draws the list and shows it (waits for vsync when on).
-    void Present(const DrawList& list);
+    // Draws the list and shows it (waits for vsync when on), unless nothing on screen changed
+    // since the last frame drawn; true when it drew.
+    bool Present(const DrawList& list);
+    const RedrawGate& redrawGate() const { return gate_; }
 
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -86,6 +90,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<DrawListRasterizer> rasterizer_;
+    RedrawGate gate_;
     float dpi_ = 96;
     bool closed_ = false;
     bool paused_ = false;

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "shell/core/app_config_helper.h"
+#include "shell/core/localization_manager.h"
 
 namespace Shell {
 
@@ -45,9 +46,15 @@ AppodealAdsProvider::Config GameAdsManager::ProviderConfig(
                                        appPolicyService.UserAge(), common.EnableTestAdsMode(), false);
 }
 
+std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdMediationSdk> GameAdsManager::DesktopSdk(
+    Kestrova::Runtime::Managers::Ads::DesktopAdSettings settings) {
+    settings.text = [](const std::string& key) { return LocalizedText::T(key); };
+    return std::make_shared<Kestrova::Runtime::Managers::Ads::DesktopAdMediationSdk>(std::move(settings));
+}
+
 void GameAdsManager::Init(const Kestrova::Runtime::Services::AppPolicyService& appPolicyService,
                           std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider) {
-    if (!provider) provider = std::make_shared<AppodealAdsProvider>(ProviderConfig(appPolicyService));
+    if (!provider) provider = std::make_shared<AppodealAdsProvider>(ProviderConfig(appPolicyService), DesktopSdk());
     s_adsEventsHandler = std::make_shared<DefaultAdsEventsHandler>();
     s_bannerPlacement = GetPlacement(PlacementType::Banner);
 

@@ -15,6 +15,7 @@
 
 #include "core/ads/ads_manager.h"
 #include "core/ads/appodeal_ads_provider.h"
+#include "core/ads/desktop_ad_mediation_sdk.h"
 #include "core/ads/concurrent_event.h"
 #include "core/consent/app_policy_service.h"
 #include "shell/core/ad_placements_config.h"
@@ -69,6 +70,9 @@ public:
     // given provider is started instead. A second call replaces the first.
     static void Init(const Kestrova::Runtime::Services::AppPolicyService& appPolicyService,
                      std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider = nullptr);
+    // The desktop mediation back end Init starts, its adverts worded by the current string table.
+    static std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdMediationSdk> DesktopSdk(
+        Kestrova::Runtime::Managers::Ads::DesktopAdSettings settings = {});
     // The mediation provider's settings Init uses.
     static Kestrova::Runtime::Managers::Ads::AppodealAdsProvider::Config ProviderConfig(
         const Kestrova::Runtime::Services::AppPolicyService& appPolicyService);

@@ -17,8 +17,7 @@ RankVC* RankVC::Setup(SpritePtr emptyImg, SpritePtr fullImg, const std::string& 
 RankVC* RankVC::Setup(SpritePtr emptyImg, SpritePtr fullImg, const std::string& rankName, int completedPercents) {
     Setup(std::move(emptyImg), std::move(fullImg), rankName);
     toPercents = completedPercents;
-    SetFill(completedPercents);
-    SetupNameLabel(toPercents);
+    Show(completedPercents);
     return this;
 }
 
@@ -28,14 +27,14 @@ RankVC* RankVC::Setup(SpritePtr emptyImg, SpritePtr fullImg, const std::string& 
     _animationFinishCallback = std::move(animationFinishCallback);
     fromPercents = from;
     toPercents = to;
-    const int shown = willAnimate ? from : to;
-    SetFill(shown);
-    SetupNameLabel(shown);
+    Show(willAnimate ? from : to);
     return this;
 }
 
-void RankVC::SetFill(int percents) {
+void RankVC::Show(int percents) {
+    _shownPercents = percents;
     if (_fullImg) _fullImg->SetFillAmount(static_cast<float>(percents) / 100.0f);
+    SetupNameLabel(percents);
 }
 
 void RankVC::SetupNameLabel(int percents) {
@@ -53,19 +52,19 @@ void RankVC::SetupNameLabel(int percents) {
 void RankVC::SetActiveOnlyPercents() {
     _isShowName = false;
     _isShowPercents = true;
-    SetupNameLabel(toPercents);
+    SetupNameLabel(_shownPercents);
 }
 
 void RankVC::SetActiveOnlyName() {
     _isShowName = true;
     _isShowPercents = false;
-    SetupNameLabel(toPercents);
+    SetupNameLabel(_shownPercents);
 }
 
 void RankVC::SetActiveNameAndPercents() {
     _isShowName = true;
     _isShowPercents = true;
-    SetupNameLabel(toPercents);
+    SetupNameLabel(_shownPercents);
 }
 
 void RankVC::PlayAnimation() {
@@ -79,8 +78,7 @@ Routine RankVC::Animation() {
     const int steps = toPercents - fromPercents;
     const float stepTime = steps > 0 ? _animationDuration / static_cast<float>(steps) : 0.0f;
     for (int i = fromPercents; i <= toPercents; ++i) {
-        SetFill(i);
-        SetupNameLabel(i);
+        Show(i);
         if (_percentTickSoundEffectPlayer) _percentTickSoundEffectPlayer->PlayEffect();
         co_await WaitForSeconds(stepTime);
     }

@@ -38,6 +38,7 @@ public:
                   int to, bool willAnimate, std::function<void()> animationFinishCallback);
     // "{name} {p}%", the name, "{p}%" or nothing, by the two flags.
     void SetupNameLabel(int percents);
+    // These relabel with the value the fill shows.
     void SetActiveOnlyPercents();
     void SetActiveOnlyName();
     void SetActiveNameAndPercents();
@@ -50,9 +51,11 @@ public:
 
 private:
     engine::Routine Animation();
-    void SetFill(int percents);
+    // Fill and label at one value.
+    void Show(int percents);
 
     std::string _rankName;
+    int _shownPercents = 0;
     bool _isShowName = true;
     bool _isShowPercents = true;
     bool _enablePlayAnimation = true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/input/touch_driver.h"
 #include "engine/testing/test_host.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdl/window.h"
 #include "engine/ui/ui.h"
 #include "pollund/core/board_data.h"
 #include "pollund/memory/memory_scene.h"
@@ -79,11 +82,11 @@ inline engine::Vector2 ScreenOfCell(const Kestrova::Core::Coord& c) {
     return ScreenOf({static_cast<float>(c.col), static_cast<float>(c.row)});
 }
 
-// A screen is ready for touches once its blocker is off.
+// A screen is ready for touches once its blocker is off and no advert, nor the guard an advert
+// leaves as it closes, covers it.
 inline bool Ready(const char* blockerOwnerScene) {
     if (ActiveScene() != blockerOwnerScene) return false;
-    engine::GameObject* blocker = Find("BlockTouches");
-    return blocker == nullptr;
+    return !Find("BlockTouches") && !Find("DesktopAdvert") && !Find("DesktopAdvertCloseGuard");
 }
 
 // Adverts that are ready at once and close at once (rewarded as finished), each show recorded.
@@ -105,6 +108,33 @@ public:
 
 private:
     std::shared_ptr<Shows> _shows;
+};
+
+// A host whose screen is the named device profile's: size, dpi and safe area.
+inline std::unique_ptr<TestHost> HostForProfile(const std::string& name) {
+    const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(name);
+    if (!profile) return nullptr;
+    return std::make_unique<TestHost>(engine::testing::TestHostOptions{
+        .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
+        .safe_area = profile->safe_area});
+}
+
+// One test per device profile (the parameter), with the folder its pictures go to:
+// PUZZLE_SCREENSHOT_DIR when set, else the host's data folder.
+class ProfileFixture : public ::testing::TestWithParam<std::string> {
+protected:
+    std::unique_ptr<TestHost> host;
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        host = HostForProfile(GetParam());
+        ASSERT_TRUE(host);
+        app::RegisterAll();
+        const char* env = std::getenv("PUZZLE_SCREENSHOT_DIR");
+        dir = env && *env ? std::filesystem::path(env) : host->dataDir();
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { app::SetAdsProviderForStartup(nullptr); }
 };
 
 inline void PressBackKey(TestHost& host) {

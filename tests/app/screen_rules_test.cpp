@@ -2,6 +2,7 @@
 // popups, the splash bar, skip, restart, the double reward, the rank-up and the interstitial's
 // remote threshold.
 
+#include <cmath>
 #include <fstream>
 
 #include "app_flow_support.h"
@@ -279,6 +280,44 @@ TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebrat
     EXPECT_EQ(Find("DoubleButton"), nullptr);
     ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 180));
     EXPECT_EQ(screen->celebrations(), 1);
+}
+
+TEST_F(ScreenRules, TheRankLabelStartsWhereTheBarStartsAndFollowsItsFill) {
+    // A first point of the first rank, and the point that fills the second rank.
+    for (int scoreBefore : {0, 2}) {
+        SCOPED_TRACE(scoreBefore);
+        UseInstantAdverts();
+        StartAnswered();
+        // The restart keeps the data of the round before.
+        Shell::GameDataManager::Instance()->IncreaseRankScore(scoreBefore - RankScore());
+        Shell::GameSC* game = Play();
+        ASSERT_TRUE(game);
+        const size_t setUps = host.LogCount("LevelCompleteSC : NextRankIsExist");
+        game->WinLevelBtnTapped();
+        // From the frame the screen has set its bar up.
+        Shell::LevelCompleteSC* screen = nullptr;
+        ASSERT_TRUE(host.StepUntil([&] {
+            screen = FindComponent<Shell::LevelCompleteSC>();
+            return screen && host.LogCount("LevelCompleteSC : NextRankIsExist") > setUps;
+        }, 300));
+        const Shell::RankVC* bar = screen->_inProgressRankVC.get();
+        ASSERT_TRUE(bar);
+        const int from = screen->sceneParameters().fromPercents, to = screen->sceneParameters().toPercents;
+        ASSERT_LT(from, to);
+        std::vector<int> shown;
+        for (int frame = 0; frame < 400 && !Find("ContinueButton"); ++frame) {
+            const int fill = static_cast<int>(std::lround(bar->FillAmount() * 100));
+            ASSERT_EQ(bar->_nameLabel->text(), engine::Format("{0}%", fill)) << "frame " << frame;
+            if (shown.empty() || shown.back() != fill) shown.push_back(fill);
+            host.Step();
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), from);
+        EXPECT_EQ(shown.back(), to);
+        EXPECT_EQ(shown.size(), static_cast<size_t>(to - from + 1)) << "one percent at a time";
+        host.Restart();
+        app::RegisterAll();
+    }
 }
 
 TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafeAreasTopLeftCorner) {

@@ -16,24 +16,12 @@ namespace {
 
 using namespace app_flow;
 
-class ScreenShots : public ::testing::TestWithParam<std::string> {
+class ScreenShots : public ProfileFixture {
 protected:
-    std::unique_ptr<TestHost> host;
-    std::filesystem::path dir;
-
     void SetUp() override {
-        const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(GetParam());
-        ASSERT_TRUE(profile);
-        host = std::make_unique<TestHost>(engine::testing::TestHostOptions{
-            .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
-            .safe_area = profile->safe_area});
-        app::RegisterAll();
+        ProfileFixture::SetUp();
         app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
-        const char* env = std::getenv("PUZZLE_SCREENSHOT_DIR");
-        dir = env && *env ? std::filesystem::path(env) : host->dataDir();
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { app::SetAdsProviderForStartup(nullptr); }
 
     // Writes "screen_<name>_<profile>.png"; the picture is not one flat colour.
     void Shot(const std::string& name) {

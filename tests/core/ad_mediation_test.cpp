@@ -9,6 +9,9 @@
 #include "ads_test_support.h"
 #include "core/ads/appodeal_ads_provider.h"
 #include "core/ads/desktop_ad_mediation_sdk.h"
+#include "core/events/device_events_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_driver.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/ui.h"
 
@@ -300,7 +303,7 @@ TEST(DesktopAdMediationSdkTest, RewardedAdvertShowsAnOverlayAndRewardsAfterItsTi
         overlay->transform()->Find("Panel/Text")->gameObject()->GetComponent<engine::Text>();
     EXPECT_EQ(title->text(), "Advert");
     EXPECT_NE(overlay->transform()
-                  ->Find("Panel/CloseButton")
+                  ->Find("Panel/SafeArea/CloseButton")
                   ->gameObject()
                   ->GetComponent<engine::Button>(),
               nullptr);
@@ -333,12 +336,118 @@ TEST(DesktopAdMediationSdkTest, ClosingARewardedAdvertEarlyGivesNoReward) {
     engine::GameObject* overlay = FindObject("DesktopAdvert");
     ASSERT_NE(overlay, nullptr);
     overlay->transform()
-        ->Find("Panel/CloseButton")
+        ->Find("Panel/SafeArea/CloseButton")
         ->gameObject()
         ->GetComponent<engine::Button>()
         ->onClick.Invoke();
     ASSERT_TRUE(StepUntilReal(f.host, [&] { return rewarded.has_value(); }));
     EXPECT_FALSE(*rewarded);
+}
+
+// While a full-screen advert shows, the back key is the advert's: it closes the advert and
+// reaches nothing else. When the advert goes (by the key, its button or its time), a tap that
+// lands at once still reaches nothing beneath; a moment later the app has its touches and its key
+// again.
+TEST(DesktopAdMediationSdkTest, TheBackKeyIsTheAdvertsAndATapAsItClosesReachesNothingBeneath) {
+    enum class End { BackKey, CloseButton, Time };
+    struct Case {
+        AdType type;
+        End end;
+    };
+    for (Case c : {Case{AdType::Rewarded, End::BackKey}, Case{AdType::Interstitial, End::BackKey},
+                   Case{AdType::Rewarded, End::CloseButton}, Case{AdType::Interstitial, End::Time}}) {
+        SCOPED_TRACE(testing::Message() << ToText(c.type) << " " << static_cast<int>(c.end));
+        DesktopFixture f;
+        engine::GameObject::Create("DeviceEvents")->AddComponent<Kestrova::DeviceEventsManager>();
+        int backs = 0;
+        const int backToken = Kestrova::DeviceEventsManager::HardwareBackBtnTappedEvent.Add([&backs] { ++backs; });
+        // A button over the whole screen beneath the advert.
+        auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Screen");
+        canvas->AddComponent<engine::Canvas>();
+        auto* under = engine::GameObject::CreateWith<engine::RectTransform>("Beneath", canvas->transform());
+        auto* rect = static_cast<engine::RectTransform*>(under->transform());
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        under->AddComponent<engine::Image>();
+        int taps = 0;
+        under->AddComponent<engine::Button>()->onClick.AddListener([&taps] { ++taps; });
+        const engine::Vector2 middle{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+        auto pressBack = [&] {
+            engine::Input::InjectKey(engine::KeyCode::Escape, true);
+            f.host.Step();
+            engine::Input::InjectKey(engine::KeyCode::Escape, false);
+            f.host.Step();
+        };
+
+        auto& ads = AdsManager::Instance();
+        ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+        ads.PreloadAd(c.type, "place", false);
+        ASSERT_TRUE(StepUntilReal(f.host, [&] { return ads.AdIsReadyForShow(c.type, "place"); }));
+        std::optional<bool> result;
+        ads.ShowAd(c.type, "place", [&](bool r) { result = r; });
+        ASSERT_NE(FindObject("DesktopAdvert"), nullptr);
+        f.host.Step();
+        engine::testing::Tap(f.host, middle);
+        EXPECT_EQ(taps, 0) << "the advert covers the screen";
+
+        if (c.end == End::BackKey) pressBack();
+        if (c.end == End::CloseButton)
+            engine::testing::Tap(f.host, engine::testing::CenterOf(static_cast<engine::RectTransform*>(
+                                             FindObject("CloseButton")->transform())));
+        if (c.end == End::Time)
+            for (int frame = 0; frame < 120 && FindObject("DesktopAdvert"); ++frame) f.host.Step();
+        ASSERT_EQ(FindObject("DesktopAdvert"), nullptr) << "the advert went";
+        engine::testing::Tap(f.host, middle);
+        pressBack();
+        EXPECT_EQ(taps, 0) << "a tap as the advert closes reaches nothing beneath";
+        EXPECT_EQ(backs, 0) << "the back key never reaches the app while the advert has it";
+        ASSERT_TRUE(StepUntilReal(f.host, [&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.type == AdType::Rewarded && c.end == End::Time);
+
+        f.host.StepSeconds(0.6f);
+        EXPECT_EQ(FindObject("DesktopAdvertCloseGuard"), nullptr);
+        engine::testing::Tap(f.host, middle);
+        pressBack();
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(backs, 1);
+        Kestrova::DeviceEventsManager::HardwareBackBtnTappedEvent.Remove(backToken);
+    }
+}
+
+// One look for every full-screen advert: opaque, its title from the text source, its close button
+// inside the safe area and a fifth of the safe area's height below its top.
+TEST(DesktopAdMediationSdkTest, FullScreenAdvertsAreOpaqueWithTheirTitleFromTheTexts) {
+    for (AdType type : {AdType::Rewarded, AdType::Interstitial}) {
+        SCOPED_TRACE(ToText(type));
+        TestHost host({.screen_width = 1125, .screen_height = 2436, .safe_area = engine::Rect{0, 102, 1125, 2202}});
+        DesktopAdSettings settings;
+        settings.loadDelaySeconds = 0;
+        settings.text = [](const std::string& key) { return key == "kAdvert" ? std::string("Реклама") : key; };
+        auto provider = std::make_shared<AppodealAdsProvider>(AppodealAdsProvider::Config("key", true, 20, true, false),
+                                                              std::make_shared<DesktopAdMediationSdk>(settings));
+        std::optional<bool> initialised;
+        AdsManager::Instance().InitializeAdNetworks(provider, [&](bool ok) { initialised = ok; });
+        auto& ads = AdsManager::Instance();
+        ASSERT_TRUE(StepUntilReal(host, [&] { return initialised.has_value(); }));
+        ads.PreloadAd(type, "place", false);
+        ASSERT_TRUE(StepUntilReal(host, [&] { return ads.AdIsReadyForShow(type, "place"); }));
+        ads.ShowAd(type, "place", [](bool) {});
+        host.Step(2);
+        engine::GameObject* overlay = FindObject("DesktopAdvert");
+        ASSERT_NE(overlay, nullptr);
+        auto* panel = overlay->transform()->Find("Panel")->gameObject()->GetComponent<engine::Image>();
+        EXPECT_EQ(panel->color().a, 1.0f);
+        EXPECT_EQ(overlay->transform()->Find("Panel/Text")->gameObject()->GetComponent<engine::Text>()->text(), "Реклама");
+        engine::Vector3 corners[4];
+        static_cast<engine::RectTransform*>(FindObject("CloseButton")->transform())->GetWorldCorners(corners);
+        const engine::Rect safe = engine::Screen::safeArea();
+        // Screen-overlay world units are screen pixels, origin bottom-left.
+        EXPECT_GE(corners[0].x, safe.x);
+        EXPECT_LE(corners[2].x, safe.x + safe.width);
+        EXPECT_GE(corners[0].y, safe.y);
+        EXPECT_NEAR(corners[2].y, safe.y + safe.height * 0.8f, 1.0f);
+    }
 }
 
 TEST(DesktopAdMediationSdkTest, FailingLoadsLeaveShowsRefused) {

@@ -56,6 +56,8 @@ std::set<std::string> UsedKeys() {
     for (const auto& [op, word] : words["_operationRuWordEndingMakerDictionary"].items())
         keys.insert(word["localizationKey"].get<std::string>());
     for (const char* key : {"kLikeBubble", "kThanksForLike", "kSmarterThanPlayers", "kTurns", "kNewRank"}) keys.insert(key);
+    // The adverts' title.
+    keys.insert("kAdvert");
     return keys;
 }
 

@@ -52,7 +52,7 @@ TEST(RankVCTest, AnimatedSetUpShowsTheStartUntilPlayed) {
     EXPECT_EQ(b.Label(), "Novice 40%");
     EXPECT_FLOAT_EQ(b.rank->FillAmount(), 0.4f);
     b.rank->SetActiveOnlyPercents();
-    EXPECT_EQ(b.Label(), "50%");  // relabelled with the target
+    EXPECT_EQ(b.Label(), "40%");  // relabelled with what the fill shows
     EXPECT_FLOAT_EQ(b.rank->FillAmount(), 0.4f);
     b.rank->Setup(nullptr, nullptr, "Novice", 40, 50, false, nullptr);
     EXPECT_FLOAT_EQ(b.rank->FillAmount(), 0.5f);
