@@ -65,6 +65,15 @@ T* FindComponent() {
     return nullptr;
 }
 
+// A UI object's rect on the screen, in pixels with y up; empty for an object without a rect.
+inline engine::Rect ScreenRectOf(engine::Transform* transform) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(transform);
+    if (!rect) return {};
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return engine::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
 // Taps the middle of the named UI object; false when it is not on screen.
 inline bool TapNamed(TestHost& host, const std::string& name) {
     engine::GameObject* go = Find(name);
