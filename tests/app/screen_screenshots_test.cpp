@@ -202,6 +202,16 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     ASSERT_TRUE(TapNamed(*host, "PauseButton"));
     host->StepSeconds(0.6f);
     Shot("game_ropes_pause");
+
+    // The maze's first level with its swipe hint, and Skip at the bottom toolbar's end.
+    Shell::GameSC::Load({LogicGameType::Maze, 0}, false);
+    ASSERT_TRUE(host->StepUntil([&] {
+        game = FindComponent<Shell::GameSC>();
+        return game && game->gameLoaded() && Ready("GameScene");
+    }));
+    host->StepSeconds(5.5f);  // Skip shows after its delay
+    ASSERT_TRUE(Find("SkipButton"));
+    Shot("game_maze_first_level");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ScreenShots, ::testing::Values("phone", "tablet", "notch"),
