@@ -95,6 +95,18 @@ inline bool Ready(const char* blockerOwnerScene) {
     return blocker == nullptr;
 }
 
+// The game screen once its level is in and it takes touches; null when that does not come.
+inline Shell::GameSC* WaitGameScreen(TestHost& host, int frames = 900) {
+    Shell::GameSC* game = nullptr;
+    host.StepUntil(
+        [&] {
+            game = FindComponent<Shell::GameSC>();
+            return game && game->gameLoaded() && Ready("GameScene");
+        },
+        frames);
+    return game && game->gameLoaded() ? game : nullptr;
+}
+
 // Adverts that are ready at once and close at once (rewarded as finished), each show recorded.
 class RecordingAdsProvider : public Kestrova::Runtime::Managers::Ads::DummyAdsProvider {
 public:
@@ -151,16 +163,7 @@ protected:
         ASSERT_TRUE(WaitReady("MainMenuScene", 1800)) << "menu not reached; at " << ActiveScene();
     }
 
-    Shell::GameSC* WaitGame() {
-        Shell::GameSC* game = nullptr;
-        host.StepUntil(
-            [&] {
-                game = FindComponent<Shell::GameSC>();
-                return game && game->gameLoaded() && Ready("GameScene");
-            },
-            900);
-        return game && game->gameLoaded() ? game : nullptr;
-    }
+    Shell::GameSC* WaitGame() { return WaitGameScreen(host); }
 
     // The game screen opened on one level, once its level is in and a second has passed.
     Shell::GameSC* OpenLevel(LogicGameType type, int index) {

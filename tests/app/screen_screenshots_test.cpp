@@ -125,11 +125,8 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     Shot("main_menu");
 
     ASSERT_TRUE(TapNamed(*host, "PlayButton"));
-    Shell::GameSC* game = nullptr;
-    ASSERT_TRUE(host->StepUntil([&] {
-        game = FindComponent<Shell::GameSC>();
-        return game && game->gameLoaded() && Ready("GameScene");
-    }));
+    Shell::GameSC* game = WaitGameScreen(*host);
+    ASSERT_TRUE(game);
     host->StepSeconds(0.5f);
     engine::TexturePtr puzzle = Shot("game_puzzle");
     ASSERT_TRUE(puzzle);
@@ -159,10 +156,8 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     host->StepSeconds(1.5f);
     Shot("level_complete");
     ASSERT_TRUE(TapNamed(*host, "ContinueButton"));
-    ASSERT_TRUE(host->StepUntil([&] {
-        game = FindComponent<Shell::GameSC>();
-        return game && game->gameLoaded() && Ready("GameScene");
-    }));
+    game = WaitGameScreen(*host);
+    ASSERT_TRUE(game);
     host->StepSeconds(1.6f);
     engine::TexturePtr memory = Shot("game_memory");  // with the like button's bubble, up from the second level on
     ASSERT_TRUE(memory);
@@ -192,10 +187,8 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     for (auto [kind, name] : {std::pair{LogicGameType::Pipes, "game_pipes"}, std::pair{LogicGameType::Lasers, "game_lasers"},
                               std::pair{LogicGameType::Ropes, "game_ropes"}}) {
         Shell::GameSC::Load({kind, 1}, false);
-        ASSERT_TRUE(host->StepUntil([&] {
-            game = FindComponent<Shell::GameSC>();
-            return game && game->gameLoaded() && Ready("GameScene");
-        }));
+        game = WaitGameScreen(*host);
+        ASSERT_TRUE(game);
         host->StepSeconds(1.0f);
         Shot(name);
     }
@@ -205,10 +198,8 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
 
     // The maze's first level with its swipe hint, and Skip at the bottom toolbar's end.
     Shell::GameSC::Load({LogicGameType::Maze, 0}, false);
-    ASSERT_TRUE(host->StepUntil([&] {
-        game = FindComponent<Shell::GameSC>();
-        return game && game->gameLoaded() && Ready("GameScene");
-    }));
+    game = WaitGameScreen(*host);
+    ASSERT_TRUE(game);
     host->StepSeconds(5.5f);  // Skip shows after its delay
     ASSERT_TRUE(Find("SkipButton"));
     Shot("game_maze_first_level");

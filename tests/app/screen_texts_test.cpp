@@ -141,11 +141,8 @@ TEST_P(ScreenTexts, EveryTextFitsItsFrame) {
     EveryPopup("main menu");
 
     ASSERT_TRUE(TapNamed(*host, "PlayButton"));
-    Shell::GameSC* game = nullptr;
-    ASSERT_TRUE(host->StepUntil([&] {
-        game = FindComponent<Shell::GameSC>();
-        return game && game->gameLoaded() && Ready("GameScene");
-    }, 900));
+    Shell::GameSC* game = WaitGameScreen(*host);
+    ASSERT_TRUE(game);
     host->StepSeconds(1.0f);
     ExpectTextsFit("game screen");
     // The level label with the largest number, the task line of every kind and every kind's rules.
