@@ -59,7 +59,8 @@ void BuildScene(engine::Scene&) {
     auto* controller = game->AddComponent<MazeGameController>();
     controller->_arrowPrefab = engine::Template{kMazeArrow};
     controller->_lvlCompleteDelay = 0.5f;
-    controller->_lineYPos = -4;
+    // The swipe hint runs across the maze's lower half.
+    controller->_lineYPos = 1;
     auto* rotator = engine::GameObject::Create("MazeRotator")->AddComponent<TapAngleRigidbody2DRotator>();
     rotator->speed = 50;
     rotator->maxAnglePerFrame = 6;

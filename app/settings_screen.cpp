@@ -146,11 +146,15 @@ void BuildSettingsScene(Scene&) {
     // Title bar.
     Button* back = Round(Localized(MakeButton(c, "BackButton", "kBack", {0.04f, 0.91f}, {0.28f, 0.97f})));
     back->onClick.AddListener(screen, [screen] { screen->BackBtnTapped(); });
-    Localized(Label(c, "Title", "kSettings", 64, {0.3f, 0.9f}, {0.7f, 0.98f}));
 
-    // Tab views above the bar.
+    // Tab views above the bar, each with its own title in the title bar (0.3..0.7 by 0.9..0.98 of the
+    // screen), shown with its tab.
     RectTransform* settingsTab = Area("SettingsTab", c, {0.06f, 0.12f}, {0.94f, 0.88f});
     RectTransform* infoTab = Area("GameInfoTab", c, {0.06f, 0.12f}, {0.94f, 0.88f});
+    const Vector2 titleMin{(0.3f - 0.06f) / 0.88f, (0.9f - 0.12f) / 0.76f};
+    const Vector2 titleMax{(0.7f - 0.06f) / 0.88f, (0.98f - 0.12f) / 0.76f};
+    Localized(Label(settingsTab, "Title", "kSettings", 64, titleMin, titleMax));
+    Localized(Label(infoTab, "Title", "kAbout", 64, titleMin, titleMax));
 
     struct SwitchRow {
         const char* name;

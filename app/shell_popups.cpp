@@ -22,6 +22,29 @@ void CloseOnClick(Button* button, Kestrova::BasePopupVC* popup) {
     button->onClick.AddListener(popup, [popup] { popup->Hide(); });
 }
 
+// Lays the question out whole for what it shows: without the picture the body shrinks to the
+// message and the buttons, and a lone yes button stands in the middle.
+class MessagePopupLayout : public Component {
+public:
+    Ref<Shell::MessagePopupVC> popup;
+    Ref<RectTransform> body, message, yes;
+
+    void LateUpdate() override {
+        if (!popup || !body || !message || !yes) return;
+        const bool cube = popup->_cubeImg && popup->_cubeImg->activeSelf();
+        const bool no = popup->_noBtn && popup->_noBtn->activeSelf();
+        body->SetAnchorMin({0.08f, cube ? 0.32f : 0.38f});
+        body->SetAnchorMax({0.92f, cube ? 0.68f : 0.62f});
+        message->SetAnchorMin({0.07f, cube ? 0.3f : 0.36f});
+        message->SetAnchorMax({0.93f, cube ? 0.66f : 0.92f});
+        const float buttonTop = cube ? 0.25f : 0.3f;
+        yes->SetAnchorMin({no ? 0.53f : 0.3f, 0.07f});
+        yes->SetAnchorMax({no ? 0.93f : 0.7f, buttonTop});
+        if (auto* noRect = dynamic_cast<RectTransform*>(popup->_noBtn ? popup->_noBtn->transform() : nullptr))
+            noRect->SetAnchorMax({0.47f, buttonTop});
+    }
+};
+
 GameObject* BuildMessagePopup(Transform* parent) {
     RectTransform* body = nullptr;
     auto* popup = MakePopup<Shell::MessagePopupVC>("MessagePopup", parent, {0.08f, 0.32f}, {0.92f, 0.68f}, body);
@@ -38,6 +61,11 @@ GameObject* BuildMessagePopup(Transform* parent) {
     Button* no = Round(MakeButton(body, "NoButton", LocalizedText::T("kNo"), {0.07f, 0.07f}, {0.47f, 0.25f}));
     CloseOnClick(no, popup);
     popup->_noBtn = no->gameObject();
+    auto* layout = popup->gameObject()->AddComponent<MessagePopupLayout>();
+    layout->popup = popup;
+    layout->body = body;
+    layout->message = popup->_messageLabel->rectTransform();
+    layout->yes = static_cast<RectTransform*>(yes->transform());
     return popup->gameObject();
 }
 
@@ -124,6 +152,9 @@ GameObject* BuildLogicGameRulesPopup(Transform* parent) {
         area->SetSizeDelta({820, 110});
         auto* text = area->gameObject()->AddComponent<Text>();
         text->SetFontSize(42);
+        text->SetBestFit(true);
+        text->SetBestFitMinSize(28);
+        text->SetBestFitMaxSize(42);
         text->SetAlignment(TextAnchor::MiddleCenter);
         text->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
         text->SetColor(Palette::Ink());

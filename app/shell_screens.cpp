@@ -10,6 +10,7 @@
 #include "core/popups/popup_animators.h"
 #include "core/sound/sounds_manager.h"
 #include "core/ui/pointer_event_trigger.h"
+#include "core/ui/safe_area.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -54,6 +55,18 @@ std::string T(const char* key) { return Shell::LocalizedText::T(key); }
 Button* Btn(Transform* parent, const std::string& name, const std::string& caption, Vector2 min, Vector2 max,
             Color color = Palette::AccentSoft(), Color ink = Palette::Ink(), int size = 44) {
     return Round(MakeButton(parent, name, caption, min, max, color, ink, size));
+}
+
+// A rounded button showing a picture in place of a caption.
+Button* PictureBtn(Transform* parent, const std::string& name, const std::string& picture, Vector2 min, Vector2 max,
+                   Color color = Palette::AccentSoft()) {
+    Button* button = Btn(parent, name, "", min, max, color);
+    RectTransform* icon = Area("Icon", button->transform(), {0.22f, 0.2f}, {0.78f, 0.8f});
+    auto* image = icon->gameObject()->AddComponent<Image>();
+    image->SetSprite(LoadSprite(picture));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return button;
 }
 
 // ---- manager templates ----
@@ -253,24 +266,28 @@ void BuildGameScene(Scene&) {
     top->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
     struct Tool {
         const char* name;
-        const char* caption;
+        const char* picture;
         float x0, x1;
         void (Shell::GameSC::*handler)();
     };
     const Tool tools[] = {
-        {"BackButton", "<", 0.0f, 0.14f, &Shell::GameSC::BackBtnTapped},
-        {"RestartButton", "R", 0.14f, 0.28f, &Shell::GameSC::RestartLevelBtnTapped},
-        {"HintButton", "!", 0.58f, 0.72f, &Shell::GameSC::HintBtnTapped},
-        {"QuestionButton", "?", 0.72f, 0.86f, &Shell::GameSC::QuestionBtnTapped},
-        {"PauseButton", "II", 0.86f, 1.0f, &Shell::GameSC::PauseBtnTapped},
+        {"BackButton", "UI/Toolbar/back", 0.0f, 0.14f, &Shell::GameSC::BackBtnTapped},
+        {"RestartButton", "UI/Toolbar/restart", 0.14f, 0.28f, &Shell::GameSC::RestartLevelBtnTapped},
+        {"HintButton", "UI/Toolbar/hint", 0.58f, 0.72f, &Shell::GameSC::HintBtnTapped},
+        {"QuestionButton", "UI/Toolbar/rules", 0.72f, 0.86f, &Shell::GameSC::QuestionBtnTapped},
+        {"PauseButton", "UI/Toolbar/pause", 0.86f, 1.0f, &Shell::GameSC::PauseBtnTapped},
     };
     for (const Tool& tool : tools) {
-        Button* b = Btn(top, tool.name, tool.caption, {tool.x0 + 0.012f, 0.58f}, {tool.x1 - 0.012f, 0.96f},
-                               Palette::AccentSoft(), Palette::Ink(), 52);
+        Button* b = PictureBtn(top, tool.name, tool.picture, {tool.x0 + 0.012f, 0.58f}, {tool.x1 - 0.012f, 0.96f});
         auto handler = tool.handler;
         b->onClick.AddListener(game, [game, handler] { (game->*handler)(); });
     }
-    game->_levelNameLabel = Label(top, "LevelLabel", T("kLevel"), 52, {0.29f, 0.58f}, {0.57f, 0.96f});
+    // One line between the buttons, smaller for a long word or number.
+    game->_levelNameLabel = Label(top, "LevelLabel", T("kLevel"), 52, {0.28f, 0.58f}, {0.58f, 0.96f});
+    game->_levelNameLabel->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    game->_levelNameLabel->SetBestFit(true);
+    game->_levelNameLabel->SetBestFitMinSize(30);
+    game->_levelNameLabel->SetBestFitMaxSize(52);
 
     auto* data = frame.canvasObject->AddComponent<Shell::AdditionalDataController>();
     auto* texts = frame.canvasObject->AddComponent<Shell::LogicGameTextController>();
@@ -279,7 +296,19 @@ void BuildGameScene(Scene&) {
         Resources::LoadConfig<Shell::LogicGamesTextFormatterConfig>("Configs/LogicGamesTextFormatterConfig");
     texts->_topTextLabel = Label(top, "Description", "", 40, {0.04f, 0.04f}, {0.96f, 0.54f});
     texts->_topTextLabel->gameObject()->SetActive(false);
-    texts->_remainingTurnsTextLabel = Label(c, "Turns", "", 40, {0.3f, 0.8f}, {0.7f, 0.84f});
+    // The turns line lies under a carried piece: on a canvas of the shell's camera, which draws
+    // before the game's, scaled and kept in the safe area as the screen's own canvas.
+    GameObject* underPieces = GameObject::CreateWith<RectTransform>("UnderPiecesCanvas");
+    auto* underCanvas = underPieces->AddComponent<Canvas>();
+    underCanvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    underCanvas->SetWorldCamera(camera);
+    auto* underScaler = underPieces->AddComponent<CanvasScaler>();
+    underScaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    underScaler->SetReferenceResolution(frame.scaler->referenceResolution());
+    underScaler->SetMatchWidthOrHeight(frame.scaler->matchWidthOrHeight());
+    RectTransform* underSafe = Area("SafeArea", underPieces->transform(), {0, 0}, {1, 1});
+    underSafe->gameObject()->AddComponent<Kestrova::Runtime::Utils::SafeAreaHelper>();
+    texts->_remainingTurnsTextLabel = Label(underSafe, "Turns", "", 40, {0.3f, 0.8f}, {0.7f, 0.84f});
     texts->_remainingTurnsTextLabel->gameObject()->SetActive(false);
     game->_logicGameTextController = texts;
 
@@ -294,12 +323,20 @@ void BuildGameScene(Scene&) {
     auto* players = frame.canvasObject->AddComponent<Shell::YouAreSmarterThenPlayersVC>();
     players->_youAreSmarterThenPlayersConfig =
         Resources::LoadConfig<Shell::YouAreSmarterThenPlayersConfig>("Configs/YouAreSmarterThenPlayersConfig");
-    players->label = Label(strip, "PlayersLine", "", 34, {0.03f, 0.1f}, {0.52f, 0.9f});
-    players->label->SetColor(Palette::InkSoft());
+    // The line stands on a light plate of its own, readable over any board.
+    RectTransform* playersPlate = Area("PlayersPlate", strip, {0.02f, 0.14f}, {0.63f, 0.86f});
+    auto* plateUnder = playersPlate->gameObject()->AddComponent<Image>();
+    plateUnder->SetSprite(RoundedSprite());
+    plateUnder->SetType(Image::Type::Sliced);
+    plateUnder->SetColor({1, 1, 1, 0.9f});
+    plateUnder->SetRaycastTarget(false);
+    players->label = Label(playersPlate, "PlayersLine", "", 34, {0.02f, 0.04f}, {0.98f, 0.96f});
+    players->label->SetColor(Palette::Ink());
     players->_localizedKey = "kSmarterThanPlayers";
     players->_percentParameterToReplaceString = "#percent";
     game->_youAreSmarterThenPlayersVC = players;
-    Button* skip = Btn(strip, "SkipButton", T("kSkip"), {0.67f, 0.15f}, {0.97f, 0.85f}, Palette::Accent(), Palette::OnAccent(), 44);
+    // Skip: a toolbar button at the strip's end, the size of the top toolbar's.
+    Button* skip = PictureBtn(strip, "SkipButton", "UI/Toolbar/skip", {0.847f, 0.16f}, {0.965f, 0.84f}, Palette::Accent());
     skip->onClick.AddListener(game, [game] { game->SkipLevelBtnTapped(); });
     game->_skipLevelBtn = skip->gameObject();
 
@@ -314,9 +351,10 @@ void BuildGameScene(Scene&) {
     game->_reviewController = frame.canvasObject->AddComponent<Shell::ReviewController>();
     game->_logicGameTutorialController = AddHandTutorial(frame.canvas, camera);
     auto* bubbles = AddFirstLevelTutorial(frame.canvas);
-    // Below the toolbar, one at a time, each pointing up at its button: hung from a point under the
-    // button's middle, so that it follows the button at any width, and reaching inwards from there
-    // (the picture's tail sits 128 of its 400 units off its middle).
+    // Under the toolbar's buttons, over the task line and off the board, one at a time, each
+    // pointing up at its button: hung from a point under the button's middle, so that it follows
+    // the button at any width, and reaching inwards from there (the picture's tail sits 128 of its
+    // 400 units off its middle).
     struct BubbleAt {
         const char* key;
         float buttonMiddle;
@@ -329,24 +367,20 @@ void BuildGameScene(Scene&) {
                                     {"kTutorialPause", 0.93f, 3, -128}};
     for (const BubbleAt& b : bubbleTexts) {
         RectTransform* under = Area(std::string("BubbleUnder") + b.key, top, {b.buttonMiddle, 0.5f}, {b.buttonMiddle, 0.5f});
-        bubbles->_bubblesProperties.push_back({under, b.spriteId, b.key, {b.x, -260}, {400, 170}, {0, -10}, {360, 120}});
+        bubbles->_bubblesProperties.push_back({under, b.spriteId, b.key, {b.x, -70}, {400, 160}, {0, -12}, {360, 110}});
     }
     game->_firstLevelTutorialControler = bubbles;
 
-    // The like button beside the players line; its bubble stands above it, and a tap thanks.
-    Button* like = Btn(strip, "LikeButton", "", {0.535f, 0.12f}, {0.645f, 0.88f});
-    RectTransform* heart = Area("Heart", like->transform(), {0.2f, 0.2f}, {0.8f, 0.8f});
-    auto* heartImage = heart->gameObject()->AddComponent<Image>();
-    heartImage->SetSprite(LoadSprite("UI/heart"));
-    heartImage->SetPreserveAspect(true);
-    heartImage->SetRaycastTarget(false);
+    // The like button beside the players line; a tap thanks.
+    Button* like = PictureBtn(strip, "LikeButton", "UI/heart", {0.645f, 0.12f}, {0.755f, 0.88f});
     Ref<Shell::FirstLevelTutorialControler> bubblesRef(bubbles);
     like->onClick.AddListener(game, [game, bubblesRef] {
         game->LikeBtnTapped();
         if (bubblesRef) bubblesRef->TryChangeLikeBtnTutorialBubbleText("kThanksForLike");
     });
-    bubbles->_likeBtnTutorialBubblesProperties = {like->transform(), 1, "kLikeBubble", {0, 190}, {460, 200}, {0, 12}, {420, 130}};
-    bubbles->_thanksTextAnchoredPoition = {0, 12};
+    // Its bubble lies over the players line on its left, off the board, pointing right at it.
+    bubbles->_likeBtnTutorialBubblesProperties = {like->transform(), 4, "kLikeBubble", {-372, 0}, {620, 150}, {-12, 0}, {560, 130}};
+    bubbles->_thanksTextAnchoredPoition = {-12, 0};
     auto* likeTrigger = frame.canvasObject->AddComponent<LikeBubbleTrigger>();
     likeTrigger->_gameSC = game;
     likeTrigger->_tutorial = bubbles;

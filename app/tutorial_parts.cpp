@@ -33,11 +33,15 @@ void RegisterTutorialParts() {
     Templates::Register(kTutorialBubbleTemplate, [](Transform* parent) {
         RectTransform* rt = ui::Area("TutorialBubble", parent, {0.5f, 0.5f}, {0.5f, 0.5f});
         auto* bubble = rt->gameObject()->AddComponent<Shell::TutorialBubbleVC>();
-        // Tail up in the middle, down in the middle, up near the left end, up near the right end.
-        for (const char* picture : {"UI/bubble_up", "UI/bubble_down", "UI/bubble_up_left", "UI/bubble_up_right"})
+        // Tail up in the middle, down in the middle, up near the left end, up near the right end,
+        // on the right side.
+        for (const char* picture :
+             {"UI/bubble_up", "UI/bubble_down", "UI/bubble_up_left", "UI/bubble_up_right", "UI/bubble_right"})
             bubble->_bubbleSprites.push_back(LoadSprite(picture));
         bubble->_img = rt->gameObject()->AddComponent<Image>();
         bubble->_img->SetRaycastTarget(false);
+        // A warm tint that stands out from the white toolbar and plates.
+        bubble->_img->SetColor({1, 0.9f, 0.62f, 1});
         Text* label = ui::Label(rt, "Message", "", 36, {0.5f, 0.5f}, {0.5f, 0.5f});
         label->rectTransform()->SetSizeDelta({360, 110});
         bubble->_messageLabel = label;

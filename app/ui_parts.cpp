@@ -35,12 +35,21 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
     return label;
 }
 
+constexpr float kCaptionMargin = 18;
+
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, Vector2 min, Vector2 max,
                    Color color, Color ink, int size) {
     RectTransform* rt = Area(name, parent, min, max);
     rt->gameObject()->AddComponent<Image>()->SetColor(color);
     auto* button = rt->gameObject()->AddComponent<Button>();
-    Label(rt, "Caption", caption, size)->SetColor(ink);
+    // Inside the button with a margin, smaller for a long word.
+    Text* label = Label(rt, "Caption", caption, size);
+    label->SetColor(ink);
+    label->rectTransform()->SetOffsetMin({kCaptionMargin, kCaptionMargin / 3});
+    label->rectTransform()->SetOffsetMax({-kCaptionMargin, -kCaptionMargin / 3});
+    label->SetBestFit(true);
+    label->SetBestFitMaxSize(size);
+    label->SetBestFitMinSize(size * 3 / 5);
     return button;
 }
 

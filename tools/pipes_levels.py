@@ -174,7 +174,8 @@ def levels():
 PIPE = "#8a96a8"
 PIPE_EDGE = "#5d6878"
 WATER = "#3fa9f5"
-ARM = {LEFT: (0, 50), TOP: (50, 0), RIGHT: (100, 50), BOTTOM: (50, 100)}  # svg y grows down
+# Arms end at the cell frame (3..97), inside the tile.
+ARM = {LEFT: (3, 50), TOP: (50, 3), RIGHT: (97, 50), BOTTOM: (50, 97)}  # svg y grows down
 
 
 def svg(body):
@@ -205,7 +206,7 @@ def source_picture(water):
     body += '  <circle cx="50" cy="50" r="30" fill="#2f6fb5" stroke="%s" stroke-width="5"/>\n' % PIPE_EDGE
     body += '  <path d="M50 32 C60 46 64 52 64 58 A14 14 0 0 1 36 58 C36 52 40 46 50 32 Z" fill="#bfe4ff"/>\n'
     # The tank always looks full; the overlay fills the pipe from the tank to the edge.
-    flow = '  <line x1="22" y1="50" x2="0" y2="50" stroke="%s" stroke-width="14"/>\n' % WATER
+    flow = '  <line x1="22" y1="50" x2="3" y2="50" stroke="%s" stroke-width="14"/>\n' % WATER
     return svg(flow if water else body)
 
 

@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/rect_transform.h"
@@ -142,9 +143,14 @@ const TextLayout& Text::LayoutForRect() {
                vertical_ == VerticalWrapMode::Overflow};
     if (!fit_valid_ || !(key == fit_key_)) {
         float ps = canvasScale();
+        // Whole words only: each word on a line of its own, unwrapped, gives the widest.
+        std::string words = text_;
+        if (wrap > 0) std::replace(words.begin(), words.end(), ' ', '\n');
         auto fits = [&](int size) {
             const TextLayout& l = Layout(probe_, size, wrap);
-            bool width_ok = l.width <= r.width * ps + 0.5f;
+            const float widest =
+                font && wrap > 0 ? LayoutText(*font, words, PixelSize(size), font_style_ == FontStyle::Bold, rich_, 0).width : 0;
+            bool width_ok = l.width <= r.width * ps + 0.5f && widest <= r.width * ps + 0.5f;
             bool height_ok = l.HeightOf(l.lines.size(), line_spacing_) <= r.height * ps + 0.5f;
             return width_ok && height_ok;
         };

@@ -68,6 +68,15 @@ T* FindComponent() {
     return nullptr;
 }
 
+// A UI object's rect on the screen, in pixels with y up; empty for an object without a rect.
+inline engine::Rect ScreenRectOf(engine::Transform* transform) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(transform);
+    if (!rect) return {};
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return engine::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
 // Taps the middle of the named UI object; false when it is not on screen.
 inline bool TapNamed(TestHost& host, const std::string& name) {
     engine::GameObject* go = Find(name);
@@ -87,6 +96,18 @@ inline engine::Vector2 ScreenOfCell(const Kestrova::Core::Coord& c) {
 inline bool Ready(const char* blockerOwnerScene) {
     if (ActiveScene() != blockerOwnerScene) return false;
     return !Find("BlockTouches") && !Find("DesktopAdvert") && !Find("DesktopAdvertCloseGuard");
+}
+
+// The game screen once its level is in and it takes touches; null when that does not come.
+inline Shell::GameSC* WaitGameScreen(TestHost& host, int frames = 900) {
+    Shell::GameSC* game = nullptr;
+    host.StepUntil(
+        [&] {
+            game = FindComponent<Shell::GameSC>();
+            return game && game->gameLoaded() && Ready("GameScene");
+        },
+        frames);
+    return game && game->gameLoaded() ? game : nullptr;
 }
 
 // Adverts that are ready at once and close at once (rewarded as finished), each show recorded.
@@ -172,16 +193,7 @@ protected:
         ASSERT_TRUE(WaitReady("MainMenuScene", 1800)) << "menu not reached; at " << ActiveScene();
     }
 
-    Shell::GameSC* WaitGame() {
-        Shell::GameSC* game = nullptr;
-        host.StepUntil(
-            [&] {
-                game = FindComponent<Shell::GameSC>();
-                return game && game->gameLoaded() && Ready("GameScene");
-            },
-            900);
-        return game && game->gameLoaded() ? game : nullptr;
-    }
+    Shell::GameSC* WaitGame() { return WaitGameScreen(host); }
 
     // The game screen opened on one level, once its level is in and a second has passed.
     Shell::GameSC* OpenLevel(LogicGameType type, int index) {

@@ -49,12 +49,6 @@ int LargestLevel(const char* file) {
     return best;
 }
 
-engine::Rect ScreenRectOf(engine::RectTransform* rect) {
-    engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    return engine::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
-}
-
 class GameScreenFit : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
@@ -111,6 +105,8 @@ TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
             const float fitLeft = safe.xMin() + offsets.GetLeftOffsetPix() * pixelsPerCanvasUnit;
             const float fitRight = safe.xMax() - offsets.GetRightOffsetPix() * pixelsPerCanvasUnit;
             EXPECT_NEAR(board.center().y, (fitTop + fitBottom) / 2, 2);
+            // A gap between the top toolbar and the board, at every size.
+            EXPECT_LE(board.yMax(), top.yMin() - 20 * pixelsPerCanvasUnit) << "touches the top toolbar";
             EXPECT_NEAR(board.center().x, (fitLeft + fitRight) / 2, 2);
         }
     }

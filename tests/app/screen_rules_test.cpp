@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <set>
 
+#include "app/quendle_sticks_scene.h"
 #include "app_flow_support.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "contract/game_events.h"
 #include "core/events/game_event.h"
 #include "core/popups/popup_animators.h"
@@ -402,6 +407,45 @@ TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
     }
 }
 
+// A stick carried over the turns line is drawn over it: every picture of the game's scene comes after
+// the line in the frame's draw list.
+TEST_F(ScreenRules, TheTurnsLineLiesUnderACarriedStick) {
+    using namespace GameScripts::SticksFigures;
+    StartAnswered();
+    ASSERT_TRUE(OpenLevel(LogicGameType::SticksFigures, 0));
+    engine::GameObject* go = Find("SticksFiguresGame");
+    ASSERT_TRUE(go);
+    auto* c = go->GetComponent<SticksFigureGameController>();
+    auto moves = SolveSticksLevel(c->level());
+    ASSERT_TRUE(moves && !moves->empty());
+    const StickSpot& spot = moves->front().from;
+    auto* from = spot.IsPanel() ? c->_placeSpawnerW->Places()[static_cast<size_t>(spot.col)]
+                                : c->_interactivePlaceSpawner->PlaceAt(spot.row, spot.col);
+    engine::GameObject* turns = Find("Turns");
+    ASSERT_TRUE(turns) << "no turns line";
+    const engine::Vector3 at = from->GetPosition();
+    const engine::Vector2 start = ScreenOf({at.x, at.y}), over = ScreenRectOf(turns->transform()).center();
+    engine::testing::Press(host, start);
+    for (int i = 1; i <= 10; ++i) engine::testing::MoveTo(host, start + (over - start) * (static_cast<float>(i) / 10));
+    host.Step(2);
+
+    std::set<uint64_t> gamePictures;
+    engine::Scene* scene = engine::SceneManager::GetSceneByName(app::kSticksFiguresScene);
+    ASSERT_TRUE(scene);
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        for (auto* renderer : root->GetComponentsInChildren<engine::Renderer>()) gamePictures.insert(renderer->InstanceId());
+    engine::RenderSystem::Get().Build();
+    const auto& commands = engine::RenderSystem::Get().drawList().commands;
+    std::optional<size_t> line, firstGamePicture;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!line && commands[i].label == "Turns") line = i;
+        if (!firstGamePicture && gamePictures.count(commands[i].source_id)) firstGamePicture = i;
+    }
+    ASSERT_TRUE(line && firstGamePicture);
+    EXPECT_LT(*line, *firstGamePicture);
+    engine::testing::Release(host);
+}
+
 TEST_F(ScreenRules, TheLikeBubbleShowsOnceFromTheSecondLevelAndATapOnTheHeartThanks) {
     StartAnswered();
     Shell::GameSC* game = Play();
@@ -420,12 +464,15 @@ TEST_F(ScreenRules, TheLikeBubbleShowsOnceFromTheSecondLevelAndATapOnTheHeartTha
     Shell::TutorialBubbleVC* bubble = tutorial->LikeBtnTutorialBubble();
     EXPECT_TRUE(bubble->gameObject()->activeInHierarchy());
     EXPECT_EQ(bubble->_messageLabel->text(), "Like this puzzle? Tap the heart");
-    // Above its button, inside the screen.
+    // Beside its button on the left, level with it, inside the screen.
     auto* bubbleRect = dynamic_cast<engine::RectTransform*>(bubble->transform());
     auto* likeRect = dynamic_cast<engine::RectTransform*>(Find("LikeButton")->transform());
     const engine::Vector2 bubbleAt = engine::testing::CenterOf(bubbleRect), likeAt = engine::testing::CenterOf(likeRect);
-    EXPECT_GT(bubbleAt.y, likeAt.y);
-    EXPECT_NEAR(bubbleAt.x, likeAt.x, 1);
+    EXPECT_LT(bubbleAt.x, likeAt.x);
+    EXPECT_NEAR(bubbleAt.y, likeAt.y, 1);
+    engine::Vector3 corners[4];
+    bubbleRect->GetWorldCorners(corners);
+    EXPECT_GE(corners[0].x, 0);
 
     engine::testing::Tap(host, {540, 1000});  // presses elsewhere leave it up
     host.Step(2);

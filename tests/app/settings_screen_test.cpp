@@ -56,6 +56,13 @@ protected:
 TEST_F(SettingsScreen, MenuSettingsSwitchLanguageBackAndARestartKeepsTheChoices) {
     ToSettings();
     EXPECT_EQ(TextOf("Title"), "Settings");
+    // Each tab's header names it.
+    ASSERT_TRUE(TapNamed(host, "GameInfoTabButton"));
+    host.Step(2);
+    EXPECT_EQ(TextOf("Title"), "About");
+    ASSERT_TRUE(TapNamed(host, "SettingsTabButton"));
+    host.Step(2);
+    EXPECT_EQ(TextOf("Title"), "Settings");
     auto* screen = FindComponent<Shell::SettingsSC>();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->_soundsSwitch->IsOn());

@@ -102,6 +102,19 @@ TEST_F(TextTest, BestFitShrinksToTheRect) {
     EXPECT_EQ(text->fontSizeUsed(), 8);
 }
 
+// A word too long for the line makes the size smaller rather than breaking between its letters,
+// though a tall rect would hold the broken pieces at the largest size.
+TEST_F(TextTest, BestFitKeepsEveryWordWhole) {
+    text->SetText("Политика конфиденциальности");
+    text->SetBestFit(true);
+    text->SetBestFitMinSize(8);
+    text->SetBestFitMaxSize(60);
+    text->rectTransform()->SetSizeDelta({300, 400});
+    const int fitted = text->fontSizeUsed();
+    EXPECT_LT(fitted, 60);
+    EXPECT_EQ(text->lineCount(), 2);
+}
+
 TEST_F(TextTest, RasterisesOnlyWhenTheTextChanges) {
     text->SetText("Score: 100");
     host.Step();

@@ -63,7 +63,7 @@ TEST_F(MazeFixture, TheFieldRunsFromTheTopOfTheTurningCircleDownToTheLine) {
     EXPECT_NEAR(at.y + size.y / 2, c->Maze()->transform()->position().y + d / 2, 1e-4f);
 }
 
-TEST_F(MazeFixture, TheArrowSweepsUnderTheMazeOnEarlyLevelsOnly) {
+TEST_F(MazeFixture, TheArrowSweepsOverTheMazesLowerHalfOnEarlyLevelsOnly) {
     Load(1);
     MazeGameController* c = Controller();
     bool ended = false;
@@ -72,7 +72,10 @@ TEST_F(MazeFixture, TheArrowSweepsUnderTheMazeOnEarlyLevelsOnly) {
     const auto& points = c->tutorial()->waypoints();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_LT(points[0].x, points[1].x);
-    EXPECT_LT(points[0].y, c->Maze()->transform()->position().y);
+    // Over the maze (a square of the scale's side round its position), not over the line below it.
+    const float mazeY = c->Maze()->transform()->position().y, side = c->CalculateScale().x;
+    EXPECT_LT(points[0].y, mazeY);
+    EXPECT_GT(points[0].y, mazeY - side / 2);
     engine::testing::Tap(host, {540, 960});
     host.Step(2);
     EXPECT_TRUE(ended);

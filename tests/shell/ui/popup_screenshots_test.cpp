@@ -111,6 +111,19 @@ TEST(PopupScreenshotsTest, EveryPopupAtPhoneAndTabletSizes) {
             engine::Color32 panel = picture->GetPixel(left, top);
             EXPECT_GT(panel.r, 230);
             EXPECT_GT(panel.b, 230);
+            if (std::string(shot.name) == "sign_in") {
+                // One answer: its button in the middle, and the message filling the body above it.
+                auto rectOf = [](engine::Transform* t) {
+                    engine::Vector3 c[4];
+                    static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+                    return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+                };
+                const engine::Rect whole = rectOf(body), yes = rectOf(body->Find("YesButton")),
+                                   message = rectOf(body->Find("Message"));
+                EXPECT_NEAR(yes.center().x, whole.center().x, 2);
+                EXPECT_GT(message.yMax(), whole.yMax() - whole.height * 0.15f) << "an empty top";
+                EXPECT_GT(message.yMin(), yes.yMax());
+            }
             engine::ClearTextureCache();
         }
     }
