@@ -200,6 +200,8 @@ TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows)
         StartAnswered();
         Shell::GameSC* game = Play();
         ASSERT_TRUE(game);
+        // The screen goes with the skip and its address may come back: it is told by its id.
+        const uint64_t first = game->InstanceId();
         const int before = Completed();
         // Nothing is ready when the first screen starts, so Skip waits out its delay.
         host.Step(2);
@@ -215,7 +217,7 @@ TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows)
         Shell::GameSC* next = nullptr;
         ASSERT_TRUE(host.StepUntil([&] {
             next = FindComponent<Shell::GameSC>();
-            return next && next != game && next->gameLoaded();
+            return next && next->InstanceId() != first && next->gameLoaded();
         }));
         EXPECT_EQ(Completed(), before + 1);
         EXPECT_EQ(RankScore(), 0);
@@ -232,11 +234,12 @@ TEST_F(ScreenRules, RestartReloadsTheSameLevelAndHidesTheBannerOnAFirstLevel) {
     Shell::GameSC* game = Play();
     ASSERT_TRUE(game);
     Shell::GameAdsManager::SetEnableAutoShowBannerWhenReady(true);
+    const uint64_t first = game->InstanceId();
     ASSERT_TRUE(TapNamed(host, "RestartButton"));
     Shell::GameSC* again = nullptr;
     ASSERT_TRUE(host.StepUntil([&] {
         again = FindComponent<Shell::GameSC>();
-        return again && again != game && again->gameLoaded();
+        return again && again->InstanceId() != first && again->gameLoaded();
     }));
     EXPECT_EQ(again->levelData()->logicGameType(), LogicGameType::Puzzle);
     EXPECT_EQ(again->levelData()->indexInTheListOfThisTypeOfGame(), 0);
@@ -296,7 +299,7 @@ TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafe
     Shell::UniversalEffectsAC* celebration = screen->_newRankReceivingAC.get();
     ASSERT_TRUE(celebration);
 
-    // Where the Part's corner rule sends them, worked out from the safe area itself.
+    // The flights' target: the safe area's top-left corner, 20 units further out from the origin.
     engine::Vector3 corners[4];
     screen->_safeAreaPanel->GetWorldCorners(corners);
     const engine::Vector3 target = corners[1] + corners[1].Normalized() * 20;
