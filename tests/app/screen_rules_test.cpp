@@ -13,7 +13,9 @@
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/settings_manager.h"
 #include "shell/screens/game_texts.h"
+#include "shell/core/startup_manager.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/line_progress_vc.h"
 #include "shell/ui/base_ac.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
 #include "shell/ui/move_obj_ac.h"
@@ -177,20 +179,23 @@ TEST_F(ScreenRules, TheMenusBackKeyQuitsAndTheLevelCompleteScreensOnlyLogs) {
 
 TEST_F(ScreenRules, TheSplashBarIsFullWhenStartUpEnds) {
     StartAnswered();
-    // The splash is gone; its last reading was logged by the test's own listener below.
     host.Restart();
     app::RegisterAll();
-    int last = -1;
-    Shell::SplashSC* splash = nullptr;
+    // The bar as last seen before the splash went; eleven steps, so not the published twelve.
+    int asked = -1, shown = -1;
     host.LoadScene(app::kSplashSceneName);
-    host.StepUntil(
+    ASSERT_TRUE(host.StepUntil(
         [&] {
-            splash = FindComponent<Shell::SplashSC>();
-            if (splash) last = splash->progressPercents();
+            if (auto* splash = FindComponent<Shell::SplashSC>()) {
+                asked = splash->progressPercents();
+                if (splash->_lineProgressVC) shown = splash->_lineProgressVC->Percents();
+            }
             return ActiveScene() == "MainMenuScene";
         },
-        1800);
-    EXPECT_EQ(last, 100);
+        1800));
+    EXPECT_EQ(Shell::StartupManager::Instance()->StepsCount(), 11);
+    EXPECT_EQ(asked, 100);
+    EXPECT_EQ(shown, 100);
 }
 
 TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows) {
