@@ -1,5 +1,7 @@
 #include "core/analytics/metrics_sdk.h"
 
+#include "engine/platform/json.h"
+
 namespace Rezuvoro::Analytics {
 
 void DesktopMetricsSdk::Activate(const MetricsActivationSettings& s) {
@@ -21,9 +23,9 @@ void DesktopMetricsSdk::ReportEvent(const std::string& eventName) {
 
 void DesktopMetricsSdk::ReportEvent(const std::string& eventName,
                                     const std::string& jsonParameters) {
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(jsonParameters, nullptr, false);
+    std::optional<nlohmann::ordered_json> parsed = engine::json::Parse<nlohmann::ordered_json>(jsonParameters);
     nlohmann::ordered_json parameters =
-        parsed.is_object() ? parsed : nlohmann::ordered_json(jsonParameters);
+        parsed && parsed->is_object() ? std::move(*parsed) : nlohmann::ordered_json(jsonParameters);
     file_.Append({{"event", eventName}, {"parameters", parameters}});
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/json.h"
 
 namespace Rezuvoro::Managers::ZubFirebase {
 
@@ -42,7 +43,8 @@ std::optional<std::map<std::string, std::string>> ReadRemoteValues(
 
 std::optional<std::map<std::string, std::string>> DesktopCloudSdk::ParseRemoteValues(
     std::string_view text, const std::string& nameForLog) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::optional<nlohmann::json> parsed = engine::json::Parse(text);
+    const nlohmann::json j = parsed ? std::move(*parsed) : nlohmann::json();
     if (!j.is_object()) {
         engine::Log::Warning(engine::Format(
             "DesktopCloudSdk : {0} is not a JSON object of remote values; the fetch fails",

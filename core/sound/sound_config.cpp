@@ -18,7 +18,7 @@ void from_json(const nlohmann::json& j, SoundConfig& config) {
     for (const nlohmann::json& entry : *clips) {
         if (!entry.is_string()) {
             engine::Log::Warning(engine::Format(
-                "SoundConfig : Skipped a clip entry that is not a path: {0}", entry.dump()));
+                "SoundConfig : Skipped a clip entry that is not a path: {0}", engine::json::Quote(entry)));
             continue;
         }
         if (engine::AudioClipPtr clip = engine::LoadAudioClip(entry.get<std::string>())) {

@@ -5,6 +5,7 @@
 
 #include "core/utils/platform_semantics.h"
 #include "engine/core/log.h"
+#include "engine/platform/json.h"
 
 namespace Kestrova::Runtime::Extensions {
 
@@ -24,7 +25,7 @@ std::string Dump(const Json& v) { return v.dump(-1, ' ', false, Json::error_hand
 template <class T>
 T Rejected(std::string_view key, std::string_view kind, const Json& value, T defaultValue) {
     engine::Log::Warning(engine::Format("DictionaryExtensions : The value under {0} is not {1}: {2}; using the default",
-                                        key, kind, Dump(value)));
+                                        key, kind, engine::json::Quote(value)));
     return defaultValue;
 }
 
@@ -92,7 +93,7 @@ std::string ConvertToText(const Json& v) {
 
 void LogSkipped(std::string_view key, const Json& element) {
     engine::Log::Warning(engine::Format("DictionaryExtensions : Skipped an element under {0} that is not an integer: {1}",
-                                        key, Dump(element)));
+                                        key, engine::json::Quote(element)));
 }
 
 }  // namespace

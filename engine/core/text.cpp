@@ -64,6 +64,13 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
+std::string TextPrefix(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 sequence
+    return std::string(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string FormatTexts(std::string_view format, const std::vector<std::string>& values) {
     std::string out;
     out.reserve(format.size() + 16);

@@ -47,6 +47,13 @@ std::string ValueText(const T& v) {
 // The text with control characters shown as \xNN, so outside input cannot break a log line.
 std::string PrintableText(std::string_view text);
 
+// Bytes of outside text that a log line or an error text quotes.
+inline constexpr size_t kQuotedTextLimit = 256;
+
+// At most `limit` bytes of the text, cut before a character that would not fit; a cut text
+// ends with "… (N bytes)", so a stored or downloaded file never goes whole into the log.
+std::string TextPrefix(std::string_view text, size_t limit = kQuotedTextLimit);
+
 // Replaces {0}, {1}, ... with the given values; "{{" and "}}" are literal braces.
 std::string FormatTexts(std::string_view format, const std::vector<std::string>& values);
 

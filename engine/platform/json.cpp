@@ -22,14 +22,30 @@ const nlohmann::json* Find(const nlohmann::json& obj, std::string_view key) {
     return nullptr;
 }
 
-std::optional<nlohmann::json> Parse(std::string_view text, std::string* error) {
+template <class Json>
+std::optional<Json> Parse(std::string_view text, std::string* error) {
+    // A container opened at the limit is refused: nothing inside it is built, and the text is
+    // still read to its end, so the work stays linear in its size.
+    bool tooDeep = false;
+    auto refuseDeep = [&tooDeep](int depth, nlohmann::json::parse_event_t event, Json&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                           event == nlohmann::json::parse_event_t::array_start;
+        if (!opens || depth < kMaxDepth) return true;
+        tooDeep = true;
+        return false;
+    };
     try {
-        return nlohmann::json::parse(text);
+        Json value = Json::parse(text, refuseDeep);
+        if (!tooDeep) return value;
+        if (error != nullptr) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     } catch (const nlohmann::json::exception& e) {
-        if (error != nullptr) *error = e.what();
-        return std::nullopt;
+        if (error != nullptr) *error = TextPrefix(e.what());
     }
+    return std::nullopt;
 }
+
+template std::optional<nlohmann::json> Parse(std::string_view, std::string*);
+template std::optional<nlohmann::ordered_json> Parse(std::string_view, std::string*);
 
 std::string WriteIndented(const nlohmann::ordered_json& value, int indent) {
     return value.dump(indent);

@@ -13,14 +13,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/text.h"
+
 namespace engine::json {
+
+// The deepest nesting Parse accepts: far above any file of ours, far below what the recursive
+// walks of a value (dump, copy, compare) can take on a thread's stack.
+inline constexpr int kMaxDepth = 128;
 
 // The member named `key`: the exact key if present, else the first key (in the object's order)
 // equal to it ignoring ASCII letter case. nullptr when absent or when `obj` is not an object.
 const nlohmann::json* Find(const nlohmann::json& obj, std::string_view key);
 
-// Parses `text`; on failure returns nullopt and, if `error` is given, stores the reason there.
-std::optional<nlohmann::json> Parse(std::string_view text, std::string* error = nullptr);
+// Parses `text` nested at most kMaxDepth deep; on failure returns nullopt and, if `error` is
+// given, stores the reason there (quoting at most a prefix of the text). Every parse of stored,
+// packaged or downloaded JSON goes through here. Json is nlohmann::json or ordered_json.
+template <class Json = nlohmann::json>
+std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+// The value's compact JSON text cut as by TextPrefix, for log lines and error texts.
+template <class Json>
+std::string Quote(const Json& value) {
+    return TextPrefix(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
 
 // Dumps with `indent` spaces per level, keys in insertion order. Throws nlohmann::json::type_error
 // on strings that are not valid UTF-8.
@@ -50,7 +65,7 @@ struct BadInteger : nlohmann::json::exception {
 template <class T>
 T GetInteger(const nlohmann::json& value) {
     if (std::optional<T> v = IntegerValue<T>(value)) return *v;
-    throw BadInteger("not an integer in range: " + value.dump());
+    throw BadInteger("not an integer in range: " + Quote(value));
 }
 
 // Member `key` of `obj` (at(), so absent throws) read as by GetInteger.
@@ -62,7 +77,7 @@ T GetInteger(const nlohmann::json& obj, const char* key) {
 // A list of integers read as by GetInteger; BadInteger for a non-list.
 template <class T>
 std::vector<T> GetIntegers(const nlohmann::json& list) {
-    if (!list.is_array()) throw BadInteger("not a list: " + list.dump());
+    if (!list.is_array()) throw BadInteger("not a list: " + Quote(list));
     std::vector<T> out;
     out.reserve(list.size());
     for (const auto& element : list) out.push_back(GetInteger<T>(element));
@@ -92,7 +107,7 @@ T ValueOr(const nlohmann::json& obj, const char* key, T def) {
     const auto it = obj.find(key);
     if (it == obj.end()) return def;
     if (std::optional<T> v = NumberValue<T>(*it)) return *v;
-    throw BadInteger(std::string(key) + " is not a number in range: " + it->dump());
+    throw BadInteger(std::string(key) + " is not a number in range: " + Quote(*it));
 }
 
 // Member `key` of an object, or element `key` of a list, as an enum whose members run from 0 to

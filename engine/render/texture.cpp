@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <csetjmp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+
+#include <jpeglib.h>  // after <cstdio>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -138,32 +141,38 @@ std::optional<PictureHeader> ReadPng(const std::vector<uint8_t>& b) {
     return PictureHeader{PictureFormat::Png, BigEndian(b, 16, 4), BigEndian(b, 20, 4)};
 }
 
-// The first start-of-frame segment gives the height, then the width.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf exit;
+};
+
+// The decoder's own header pass: the size it reads is the size the decode allocates for (it
+// skips a stuffed FF 00 and stray bytes between segments, where a walk of our own would read
+// another frame). Only plain data lives between the jump and its target.
+bool ReadJpegSize(const std::vector<uint8_t>& b, JDIMENSION& width, JDIMENSION& height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->exit, 1); };
+    errors.manager.output_message = [](j_common_ptr) {};
+    if (setjmp(errors.exit) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, b.data(), static_cast<unsigned long>(b.size()));
+    const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    width = info.image_width;
+    height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return read;
+}
+
 std::optional<PictureHeader> ReadJpeg(const std::vector<uint8_t>& b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-    size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (b[at] != 0xFF) return std::nullopt;
-        const uint8_t marker = b[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before the data
-        const size_t length = BigEndian(b, at + 2, 2);
-        if (length < 2) return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > b.size() || length < 7) return std::nullopt;
-            return PictureHeader{PictureFormat::Jpeg, BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2)};
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
+    JDIMENSION width = 0, height = 0;
+    if (!ReadJpegSize(b, width, height)) return std::nullopt;
+    return PictureHeader{PictureFormat::Jpeg, width, height};
 }
 
 // A length attribute of the root element: a plain or "px" number.
@@ -184,11 +193,42 @@ std::optional<double> SvgLength(std::string_view tag, std::string_view name) {
     return std::nullopt;
 }
 
-// The root element's width and height, else its view box's.
+// Where the root element starts: past a byte-order mark, the XML declaration, processing
+// instructions, comments and the document type. npos for a text without one.
+size_t RootElementStart(std::string_view text) {
+    size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        at = text.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos || text[at] != '<') return std::string_view::npos;
+        const std::string_view rest = text.substr(at);
+        size_t end = std::string_view::npos;
+        if (rest.starts_with("<?")) {
+            end = text.find("?>", at + 2);
+            if (end != std::string_view::npos) end += 2;
+        } else if (rest.starts_with("<!--")) {
+            end = text.find("-->", at + 4);
+            if (end != std::string_view::npos) end += 3;
+        } else if (rest.starts_with("<!DOCTYPE")) {
+            const size_t close = text.find('>', at), subset = text.find('[', at);
+            end = subset < close ? text.find("]", subset) : close;
+            if (end != std::string_view::npos) end = text.find('>', end);
+            if (end != std::string_view::npos) end += 1;
+        } else {
+            return at;
+        }
+        if (end == std::string_view::npos) return std::string_view::npos;
+        at = end;
+    }
+}
+
+// The root element's width and height, else its view box's. The root must be named exactly
+// `svg`: the rasteriser leaks what it built for a document whose root is anything else.
 std::optional<PictureHeader> ReadSvg(const std::vector<uint8_t>& b) {
     const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
-    const size_t open = text.find("<svg");
-    if (open == std::string_view::npos) return std::nullopt;
+    const size_t open = RootElementStart(text);
+    if (open == std::string_view::npos || text.compare(open, 4, "<svg") != 0 || open + 4 >= text.size() ||
+        std::string_view(" \t\r\n/>").find(text[open + 4]) == std::string_view::npos)
+        return std::nullopt;
     const size_t close = text.find('>', open);
     if (close == std::string_view::npos) return std::nullopt;
     const std::string_view tag = text.substr(open, close - open);

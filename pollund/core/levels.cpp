@@ -17,12 +17,12 @@ const json* BaseLevelsConfig::LevelsArray() const {
         return nullptr;
     }
     if (*text == _parsedText && _parsedLevels.is_array()) return &_parsedLevels;
-    json array = json::parse(*text, nullptr, false);
-    if (!array.is_array()) {
+    std::optional<json> array = engine::json::Parse(*text);
+    if (!array || !array->is_array()) {
         engine::Log::Error(engine::Format("BaseLevelsConfig : Levels file '{0}' is not a JSON array", _levelsJson));
         return nullptr;
     }
-    _parsedLevels = std::move(array);
+    _parsedLevels = std::move(*array);
     _parsedText = std::move(*text);
     return &_parsedLevels;
 }
@@ -37,11 +37,11 @@ std::vector<std::string> BaseLevelsConfig::GetLevelsJsons() const {
 }
 
 std::optional<std::vector<std::string>> BaseLevelsConfig::SplitLevels(std::string_view text) {
-    json array = json::parse(text, nullptr, false);
-    if (!array.is_array()) return std::nullopt;
+    std::optional<json> array = engine::json::Parse(text);
+    if (!array || !array->is_array()) return std::nullopt;
     std::vector<std::string> out;
-    out.reserve(array.size());
-    for (const json& level : array) out.push_back(level.dump());
+    out.reserve(array->size());
+    for (const json& level : *array) out.push_back(level.dump());
     return out;
 }
 
@@ -96,12 +96,12 @@ std::string BaseGameTypeDataGetter::GetLevelJson(int levelIndex) {
 bool LevelRecordReader::Parse(std::string_view encodedDataString) {
     _values.clear();
     if (encodedDataString.empty()) return false;
-    json object = json::parse(encodedDataString, nullptr, false);
-    if (!object.is_object()) {
+    std::optional<json> object = engine::json::Parse(encodedDataString);
+    if (!object || !object->is_object()) {
         engine::Log::Error(engine::Format("{0} : Level text is not a JSON object", _owner));
         return false;
     }
-    for (auto& [key, value] : object.items()) _values.emplace(key, value);
+    for (auto& [key, value] : object->items()) _values.emplace(key, std::move(value));
     return true;
 }
 
@@ -152,8 +152,8 @@ bool LevelRecordReader::ReadString(const std::string& key, std::string& out) con
 std::optional<json> LevelRecordReader::ListJson(const std::string& key) const {
     std::optional<std::string> text = Text(key);
     if (!text) return std::nullopt;
-    json list = json::parse(*text, nullptr, false);
-    if (!list.is_array()) {
+    std::optional<json> list = engine::json::Parse(*text);
+    if (!list || !list->is_array()) {
         LogBadValue(key, "not a JSON list");
         return std::nullopt;
     }

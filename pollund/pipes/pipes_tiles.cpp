@@ -5,6 +5,7 @@
 
 #include "engine/assets/resource_path.h"
 #include "engine/assets/resources.h"
+#include "engine/platform/json.h"
 #include "pollund/pipes/pipes_board.h"
 
 namespace Kestrova::Pipes {
@@ -99,7 +100,8 @@ std::shared_ptr<TilesConfig> TilesConfig::Load(const std::string& resourcePath) 
 }
 
 std::shared_ptr<TilesConfig> TilesConfig::FromJson(const std::string& text) {
-    json root = json::parse(text, nullptr, false);
+    std::optional<json> parsed = engine::json::Parse(text);
+    json root = parsed ? std::move(*parsed) : json();
     if (!root.is_object() || !root.contains("tileConfigs") || !root["tileConfigs"].is_array()) {
         engine::Log::Error("TilesConfig : Tile configs are not an object with a 'tileConfigs' list");
         return nullptr;

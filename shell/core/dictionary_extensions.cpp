@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/utils/platform_semantics.h"
+#include "engine/platform/json.h"
 #include "shell/core/convert_helper.h"
 
 namespace Shell {
@@ -360,8 +361,8 @@ bool DictionaryExtensions::ParseEnum(const Value* value,
 
 std::optional<Value> DictionaryExtensions::ToDictionaryString(const Value& obj) {
     std::string text = obj.dump(-1, ' ', false, Value::error_handler_t::replace);
-    Value parsed = Value::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    std::optional<Value> parsed = engine::json::Parse<Value>(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
     return parsed;
 }
 

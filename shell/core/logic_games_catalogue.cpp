@@ -36,7 +36,7 @@ std::vector<LogicGameType> ReadKinds(const nlohmann::json& j, const char* key, c
         if (item.is_string() && TryParseLogicGameType(item.get<std::string>(), type)) {
             out.push_back(type);
         } else {
-            Log::Error(Format("{0} : unknown logic game type {1} in {2} skipped", owner, item.dump(), key));
+            Log::Error(Format("{0} : unknown logic game type {1} in {2} skipped", owner, engine::json::Quote(item), key));
         }
     }
     return out;
@@ -207,7 +207,8 @@ void from_json(const nlohmann::json& j, ExternalLogicGameDatasContainer& contain
             LogicGameType type;
             std::string name = item.is_object() ? item.value("logicGameType", std::string()) : std::string();
             if (!TryParseLogicGameType(name, type)) {
-                Log::Error(Format("ExternalLogicGameDatasContainer : unknown logic game type {0} skipped", item.dump()));
+                Log::Error(Format("ExternalLogicGameDatasContainer : unknown logic game type {0} skipped",
+                                  engine::json::Quote(item)));
                 continue;
             }
             entries.emplace_back(type, ExternalLogicGameDatasContainer::ExternalLogicGameData{
@@ -253,7 +254,7 @@ void from_json(const nlohmann::json& j, GameConfigDataDictionary& dictionary) {
         std::shared_ptr<BaseGameConfigData> plan =
             path.is_string() ? BaseGameConfigData::Load(path.get<std::string>()) : nullptr;
         if (!plan) {
-            Log::Error(Format("GameConfigDataDictionary : no plan for {0} ({1}) skipped", name, path.dump()));
+            Log::Error(Format("GameConfigDataDictionary : no plan for {0} ({1}) skipped", name, engine::json::Quote(path)));
             continue;
         }
         dictionary._dictionary.emplace_back(language, std::move(plan));

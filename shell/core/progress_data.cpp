@@ -40,7 +40,7 @@ bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
         out = *value;
         return true;
     }
-    Log::Error(Format("{0} : {1} is not a 32-bit integer ({2}); default kept", owner, key, it->dump()));
+    Log::Error(Format("{0} : {1} is not a 32-bit integer ({2}); default kept", owner, key, engine::json::Quote(*it)));
     return false;
 }
 
@@ -49,7 +49,7 @@ std::optional<nlohmann::json> ParseObject(std::string_view text, const char* err
     if (text.empty()) return std::nullopt;
     std::optional<nlohmann::json> j = engine::json::Parse(text);
     if (!j || !j->is_object()) {
-        Log::Error(std::string(errorLine) + std::string(text));
+        Log::Error(std::string(errorLine) + engine::TextPrefix(text));
         return std::nullopt;
     }
     return j;
@@ -139,12 +139,12 @@ std::string GameProgressData::GenerateJsonAndEncodeData() const {
 }
 
 std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(std::string_view text) {
-    Log::Info("DecodeData " + std::string(text));
+    Log::Info("DecodeData " + engine::TextPrefix(text));
     // Kinds keep the order of their first completion, so the object is read in file order.
     if (text.empty()) return std::nullopt;
-    std::optional<nlohmann::ordered_json> j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j->is_discarded() || !j->is_object()) {
-        Log::Error("Decoding GameProgressData error decodedText " + std::string(text));
+    std::optional<nlohmann::ordered_json> j = engine::json::Parse<nlohmann::ordered_json>(text);
+    if (!j || !j->is_object()) {
+        Log::Error("Decoding GameProgressData error decodedText " + engine::TextPrefix(text));
         return std::nullopt;
     }
 
@@ -169,7 +169,7 @@ std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(
                     if (std::optional<int> value = engine::json::IntegerValue<int>(index)) {
                         data._completedLogicGamesDict.Add(type, *value);
                     } else {
-                        Log::Error(Format("GameProgressData : level index {0} of {1} skipped", index.dump(), name));
+                        Log::Error(Format("GameProgressData : level index {0} of {1} skipped", engine::json::Quote(index), name));
                     }
                 }
             }
@@ -182,7 +182,7 @@ std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(
         if (value && TryGetLogicGameType(*value, type)) {
             data._lastPlayedLogicGameType = type;
         } else {
-            Log::Error(Format("GameProgressData : lastPlayedLogicGameType {0} is not a kind; ignored", it->dump()));
+            Log::Error(Format("GameProgressData : lastPlayedLogicGameType {0} is not a kind; ignored", engine::json::Quote(*it)));
         }
     }
     return data;
@@ -214,7 +214,7 @@ std::string PlayerData::GenerateJsonAndEncodeData() const {
 }
 
 std::optional<PlayerData> PlayerData::DecodeJsonAndGenerateGameData(std::string_view text) {
-    Log::Info("DecodeData " + std::string(text));
+    Log::Info("DecodeData " + engine::TextPrefix(text));
     std::optional<nlohmann::json> j = ParseObject(text, "Decoding PlayerData error decodedText ");
     if (!j) return std::nullopt;
     int rankIndex = 0;

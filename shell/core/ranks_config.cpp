@@ -21,6 +21,8 @@ std::string RanksConfig::Rank::NameKey() const { return c_commonLocalizedNameKey
 // The shell's table: the one the player chose.
 std::string RanksConfig::Rank::Name() const { return LocalizedText::T(NameKey()); }
 
+RanksConfig::RanksConfig() : RanksConfig({0}, {Rank()}) {}
+
 RanksConfig::RanksConfig(std::vector<int> scoreForOpenRankList, std::vector<Rank> ranksList)
     : _scoreForOpenRankList(std::move(scoreForOpenRankList)), _ranksList(std::move(ranksList)) {
     Repair();
@@ -99,7 +101,7 @@ void from_json(const nlohmann::json& j, RanksConfig& config) {
             if (std::optional<int> value = engine::json::IntegerValue<int>(score)) {
                 config._scoreForOpenRankList.push_back(*value);
             } else {
-                Log::Error(Format("RanksConfig : threshold {0} is not a 32-bit integer; dropped", score.dump()));
+                Log::Error(Format("RanksConfig : threshold {0} is not a 32-bit integer; dropped", engine::json::Quote(score)));
             }
         }
     }

@@ -44,7 +44,8 @@ public:
         std::string _fullImg;
     };
 
-    RanksConfig() = default;
+    // One rank without pictures, open from score 0: what the checks make of an unreadable config.
+    RanksConfig();
     // Checked as by from_json.
     RanksConfig(std::vector<int> scoreForOpenRankList, std::vector<Rank> ranksList);
 

@@ -54,13 +54,16 @@ int Utils::GetLoopPrevNumber(int currentNumber, int beginNumber, int count) {
 
 // ---- JSON ----
 
+// Both give back text that is no JSON, or is nested deeper than the parser's limit, unchanged: the
+// indented form of a deep nest grows with the square of its depth.
 std::string Utils::FormatJson(std::string_view json) {
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (value.is_discarded()) {
-        engine::Log::Warning("Utils : FormatJson got text that is not JSON");
+    std::string error;
+    std::optional<nlohmann::ordered_json> value = engine::json::Parse<nlohmann::ordered_json>(json, &error);
+    if (!value) {
+        engine::Log::Warning("Utils : FormatJson got text that is not JSON: " + error);
         return std::string(json);
     }
-    return value.dump(2);
+    return value->dump(2);
 }
 
 namespace {
@@ -76,6 +79,8 @@ public:
     bool number_float(number_float_t, const string_t& text) override { return Scalar(text); }
     bool string(string_t& v) override { return Scalar(Quote(v)); }
     bool binary(binary_t&) override { return false; }
+    bool tooDeep = false;
+
     bool start_object(std::size_t) override { return Open('{', true); }
     bool end_object() override { return Close('}'); }
     bool start_array(std::size_t) override { return Open('[', false); }
@@ -117,6 +122,10 @@ private:
         return true;
     }
     bool Open(char c, bool object) {
+        if (levels_.size() >= static_cast<size_t>(engine::json::kMaxDepth)) {
+            tooDeep = true;
+            return false;
+        }
         BeforeValue();
         out += c;
         levels_.push_back({object, 0});
@@ -140,7 +149,9 @@ private:
 std::string Utils::JsonPrettify(std::string_view json) {
     IndentingWriter writer;
     if (!nlohmann::json::sax_parse(json, &writer)) {
-        engine::Log::Warning("Utils : JsonPrettify got text that is not JSON");
+        engine::Log::Warning(writer.tooDeep ? engine::Format("Utils : JsonPrettify got text nested deeper than {0} levels",
+                                                             engine::json::kMaxDepth)
+                                            : std::string("Utils : JsonPrettify got text that is not JSON"));
         return std::string(json);
     }
     return writer.out;

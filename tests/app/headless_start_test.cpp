@@ -20,10 +20,13 @@ struct HeadlessRun {
     std::string lastLine;
 };
 
-// Runs the binary with its data under `dataHome` and returns what it printed.
-HeadlessRun RunHeadless(const fs::path& dataHome, int frames) {
-    const std::string command = "XDG_DATA_HOME='" + dataHome.string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
-                                PUZZLE_GAME_BINARY + "' --headless " + std::to_string(frames) + " 2>&1";
+// Runs the binary with its data under `dataHome` (and its assets from `assets` when given) and
+// returns what it printed.
+HeadlessRun RunHeadless(const fs::path& dataHome, int frames, const fs::path& assets = {}) {
+    const std::string assetsVariable = assets.empty() ? "" : "PUZZLE_ASSETS='" + assets.string() + "' ";
+    const std::string command = "XDG_DATA_HOME='" + dataHome.string() + "' " + assetsVariable +
+                                "ASAN_OPTIONS=detect_leaks=0 '" + PUZZLE_GAME_BINARY + "' --headless " +
+                                std::to_string(frames) + " 2>&1";
     HeadlessRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -49,16 +52,59 @@ protected:
         fs::create_directories(data);
     }
     void TearDown() override { fs::remove_all(home); }
+
+    void AnswerConsent() {
+        std::ofstream(data / "prefs.json") << R"({"VTR_appPolicyAccepted": {"t": "int", "v": 1},
+                                                   "VTR_userAge": {"t": "int", "v": 30}})";
+    }
+    static void WriteFile(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
 };
 
 TEST_F(HeadlessStart, AReturningPlayersStartReachesTheMainMenu) {
-    std::ofstream(data / "prefs.json") << R"({"VTR_appPolicyAccepted": {"t": "int", "v": 1},
-                                               "VTR_userAge": {"t": "int", "v": 30}})";
+    AnswerConsent();
     const HeadlessRun run = RunHeadless(home, 600);
     EXPECT_NE(run.lastLine.find("ran 600 frames headless, active scene 'MainMenuScene'"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("Firebase is initialized"), std::string::npos);
     EXPECT_EQ(run.output.find("FirebaseManagerInitializer : no answer within"), std::string::npos);
+}
+
+// Progress and player files nested 200,000 lists deep (400 KB) crashed every launch: they were
+// written whole into the log, and quoting them overflowed the stack. Both are set aside.
+TEST_F(HeadlessStart, DeeplyNestedProgressFilesAreSetAsideAndTheMenuOpens) {
+    AnswerConsent();
+    const std::string nest = std::string(200000, '[') + std::string(200000, ']');
+    const fs::path progress = data / "GameData" / "GameProgressFile" / "gamedata.json";
+    const fs::path player = data / "PlayerData" / "player.json";
+    WriteFile(progress, R"({"levelsPassed":)" + nest + "}");
+    WriteFile(player, R"({"rankIndex":)" + nest + "}");
+    const HeadlessRun run = RunHeadless(home, 600);
+    EXPECT_NE(run.lastLine.find("active scene 'MainMenuScene'"), std::string::npos) << run.output.substr(0, 4000);
+    EXPECT_TRUE(fs::exists(progress.string() + ".bad"));
+    EXPECT_TRUE(fs::exists(player.string() + ".bad"));
+    EXPECT_NE(run.output.find(R"(Decoding GameProgressData error decodedText {"levelsPassed":[[[[)"), std::string::npos);
+    EXPECT_NE(run.output.find(R"(Decoding PlayerData error decodedText {"rankIndex":[[[[)"), std::string::npos);
+    EXPECT_LT(run.output.size(), nest.size());
+}
+
+// A ranks or app configuration that is no JSON left the ranks without a rank, and the menu
+// divided by their number; the start reaches the menu with one rank.
+TEST_F(HeadlessStart, AnUnreadableRanksOrAppConfigStillOpensTheMenu) {
+    for (const char* file : {"Ranks/RanksConfig.json", "Configs/AppConfigData.json"}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(home);
+        fs::create_directories(data);
+        AnswerConsent();
+        const fs::path assets = home / "assets";
+        fs::copy(engine::Application::AssetsPath(), assets, fs::copy_options::recursive);
+        WriteFile(assets / file, "x");
+        const HeadlessRun run = RunHeadless(home, 600, assets);
+        EXPECT_NE(run.lastLine.find("active scene 'MainMenuScene'"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("Resources : cannot parse '") + file + "'"), std::string::npos);
+    }
 }
 
 TEST_F(HeadlessStart, AFirstStartWaitsForThePrivacyAnswerOnTheSplash) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/text.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/progress_data.h"
 #include "shell/core/safe_file.h"
@@ -123,8 +124,12 @@ TEST_F(ProgressFilesTest, NumbersBeyondAnIntAreOfTheWrongTypeAndSkipped) {
     EXPECT_TRUE(host.LogContains("PlayerData : rankScore is not a 32-bit integer"));
 }
 
+// A nest of 60,000 lists (120 KB) crashed the start-up on every launch: quoting it overflowed
+// the stack before the file could be set aside. The log quotes only the start of a file.
 TEST_F(ProgressFilesTest, UndecodableFilesAreKeptAside) {
-    for (const char* text : {"{ not json", "[1, 2]"}) {
+    const std::string deep = "{\"levelsPassed\":" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    for (const std::string& text : {std::string("{ not json"), std::string("[1, 2]"), deep}) {
+        SCOPED_TRACE(text.substr(0, 20));
         host.ClearLog();
         WriteTextFile(GameProgressDataProvider::FilePath(), text);
         WriteTextFile(PlayerDataProvider::FilePath(), text);
@@ -132,8 +137,10 @@ TEST_F(ProgressFilesTest, UndecodableFilesAreKeptAside) {
         progress.LoadData();
         PlayerDataProvider player;
         player.LoadData({});
-        EXPECT_TRUE(host.LogContains(std::string("Decoding GameProgressData error decodedText ") + text));
-        EXPECT_TRUE(host.LogContains(std::string("Decoding PlayerData error decodedText ") + text));
+        EXPECT_TRUE(host.LogContains("DecodeData " + engine::TextPrefix(text)));
+        EXPECT_TRUE(host.LogContains("Decoding GameProgressData error decodedText " + engine::TextPrefix(text)));
+        EXPECT_TRUE(host.LogContains("Decoding PlayerData error decodedText " + engine::TextPrefix(text)));
+        for (const std::string& line : host.LogLines()) EXPECT_LT(line.size(), 1000u);
         EXPECT_EQ(ReadFile(GameProgressDataProvider::FilePath().string() + ".bad"), text);
         EXPECT_EQ(ReadFile(PlayerDataProvider::FilePath().string() + ".bad"), text);
         EXPECT_FALSE(std::filesystem::exists(GameProgressDataProvider::FilePath()));

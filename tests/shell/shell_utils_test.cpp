@@ -11,6 +11,7 @@
 
 #include "engine/physics/layers.h"
 #include "engine/render/camera.h"
+#include "engine/platform/json.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/timer.h"
 #include "shell/core/utils.h"
@@ -67,6 +68,27 @@ TEST(ShellUtilsTest, JsonIsIndentedOrGivenBack) {
         EXPECT_EQ(Utils::FormatJson(bad), bad);
         EXPECT_EQ(Utils::JsonPrettify(bad), bad);
     }
+}
+
+// The indented form of a nest grows with the square of its depth (an 80 KB nest asked for
+// 6.8 GB): past the parser's depth limit both give the text back, at the limit both indent it.
+TEST(ShellUtilsTest, JsonNestedPastTheDepthLimitIsGivenBack) {
+    engine::testing::TestHost host;
+    const auto nest = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
+    for (int depth : {engine::json::kMaxDepth + 1, 40000}) {
+        const std::string text = nest(depth);
+        EXPECT_EQ(Utils::FormatJson(text), text) << depth;
+        EXPECT_EQ(Utils::JsonPrettify(text), text) << depth;
+    }
+    EXPECT_TRUE(host.LogContains("Utils : FormatJson got text that is not JSON: nested deeper than 128 levels"));
+    EXPECT_TRUE(host.LogContains("Utils : JsonPrettify got text nested deeper than 128 levels"));
+
+    const std::string atLimit = nest(engine::json::kMaxDepth);
+    const std::string formatted = Utils::FormatJson(atLimit);
+    EXPECT_TRUE(formatted.starts_with("[\n  [\n    [\n"));
+    EXPECT_EQ(Utils::JsonPrettify(atLimit), formatted);
 }
 
 TEST(ShellUtilsTest, ViewLayerTogglesOnlyItsBit) {

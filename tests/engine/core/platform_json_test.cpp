@@ -196,6 +196,76 @@ TEST(JsonParseTest, ReportsErrorsInsteadOfThrowing) {
     EXPECT_EQ(error, "untouched");
 }
 
+// `depth` lists around 1, or with `key` that many objects each holding the next under it.
+std::string Nest(int depth, const char* key = nullptr) {
+    const size_t n = static_cast<size_t>(depth);
+    if (key == nullptr) return std::string(n, '[') + "1" + std::string(n, ']');
+    std::string open;
+    for (size_t i = 0; i < n; ++i) open += std::string("{\"") + key + "\":";
+    return open + "1" + std::string(n, '}');
+}
+
+// The value's text is made recursively (dump, copy, compare), so a deep nest overflowed the
+// stack wherever it was quoted: the parse refuses it, and reads the whole text to do so.
+TEST(JsonParseTest, RefusesNestingBeyondTheLimit) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"lists at the limit", Nest(kMaxDepth), true},
+        {"objects at the limit", Nest(kMaxDepth, "a"), true},
+        {"lists one past", Nest(kMaxDepth + 1), false},
+        {"objects one past", Nest(kMaxDepth + 1, "a"), false},
+        {"deep list beside shallow values", "[1, {\"b\": 2}, " + Nest(200) + ", 3]", false},
+        {"120 KB progress file", "{\"levelsPassed\":" + std::string(60000, '[') + std::string(60000, ']') + "}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error, orderedError;
+        const std::optional<nlohmann::json> plain = Parse(c.text, &error);
+        const std::optional<nlohmann::ordered_json> ordered = Parse<nlohmann::ordered_json>(c.text, &orderedError);
+        EXPECT_EQ(plain.has_value(), c.parses);
+        EXPECT_EQ(ordered.has_value(), c.parses);
+        if (plain) {
+            EXPECT_EQ(plain->dump(), c.text);
+        }
+        if (!c.parses) {
+            EXPECT_EQ(error, "nested deeper than 128 levels");
+            EXPECT_EQ(orderedError, error);
+        }
+    }
+}
+
+// A stored or downloaded file is never quoted whole: error texts hold a prefix cut before a
+// character that would not fit, and say how long the whole was.
+TEST(JsonParseTest, ErrorTextsQuoteABoundedPrefix) {
+    std::string error;
+    EXPECT_FALSE(Parse("\"" + std::string(1'000'000, 'a'), &error));
+    EXPECT_LT(error.size(), kQuotedTextLimit + 40);
+
+    const nlohmann::json list = std::vector<int>(100'000, 7);
+    try {
+        GetInteger<int>(list);
+        ADD_FAILURE() << "a list read as an integer";
+    } catch (const BadInteger& e) {
+        EXPECT_LT(std::string(e.what()).size(), kQuotedTextLimit + 80);
+        EXPECT_NE(std::string(e.what()).find("not an integer in range: [7,7,7,"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("… (200001 bytes)"), std::string::npos);
+    }
+
+    // 300 two-byte letters in quotes: the cut falls inside a letter and moves before it.
+    const nlohmann::json word = [] {
+        std::string w;
+        for (int i = 0; i < 300; ++i) w += "д";
+        return nlohmann::json(w);
+    }();
+    const std::string whole = word.dump();
+    EXPECT_EQ(Quote(word), whole.substr(0, kQuotedTextLimit - 1) + "… (602 bytes)");
+    EXPECT_EQ(Quote(nlohmann::json{{"short", 1}}), R"({"short":1})");
+}
+
 TEST(JsonWriteTest, KeepsInsertionOrderWithTwoSpaceIndent) {
     nlohmann::ordered_json doc;
     doc["zeta"] = 1;

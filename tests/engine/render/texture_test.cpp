@@ -118,6 +118,25 @@ void PutBigEndian(std::vector<uint8_t>& b, size_t at, uint32_t v, int count) {
     for (int i = count - 1; i >= 0; --i, v >>= 8) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v);
 }
 
+// 666 bytes: FF D8, a stuffed FF 00 with two bytes after it, a JPEG body whose frame says
+// 30000 × 30000, and a frame of 16 × 16 where a walk that took FF 00 for a segment landed. The
+// decoder skips FF 00 and the stray bytes and decodes the big frame (2.7 GB).
+std::vector<uint8_t> JpegWithAStuffedZeroBeforeItsBody() {
+    std::vector<uint8_t> body = ReadSeed("tile_edge.jpg");
+    const uint8_t frame[] = {0xFF, 0xC0};
+    const size_t sof = static_cast<size_t>(std::search(body.begin(), body.end(), std::begin(frame), std::end(frame)) - body.begin());
+    if (sof >= body.size()) return {};
+    PutBigEndian(body, sof + 5, 30000, 2);
+    PutBigEndian(body, sof + 7, 30000, 2);
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0x00, 0, 0};
+    PutBigEndian(b, 4, static_cast<uint32_t>(body.size()), 2);
+    b.insert(b.end(), body.begin() + 2, body.end());
+    b.insert(b.end(), body.begin() + static_cast<std::ptrdiff_t>(sof), body.begin() + static_cast<std::ptrdiff_t>(sof) + 19);
+    PutBigEndian(b, b.size() - 19 + 5, 16, 2);
+    PutBigEndian(b, b.size() - 19 + 7, 16, 2);
+    return b;
+}
+
 // A small text that asks for a picture of 14526 × 14526 pixels (800 MB) when rasterised.
 const std::string kHugeSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="14526" height="14526"><rect width="9" height="9" fill="red"/></svg>)";
@@ -148,10 +167,13 @@ TEST_F(PictureTest, PicturesFromOutsideArePngOrJpegWithinTheSizeLimits) {
         const char* logged;
     };
     const std::vector<uint8_t> svg = Bytes(kHugeSvg), text = Bytes("GIF89a not ours");
+    const std::vector<uint8_t> stuffedJpeg = JpegWithAStuffedZeroBeforeItsBody();
+    ASSERT_EQ(stuffedJpeg.size(), 666u);
     const Case cases[] = {
         {"wide png", &widePng, "4097x24 is beyond the 4096x4096 limit"},
         {"tall png", &tallPng, "4096x4097 is beyond the 4096x4096 limit"},
         {"wide jpeg", &wideJpeg, "60000x24 is beyond the 4096x4096 limit"},
+        {"stuffed jpeg", &stuffedJpeg, "30000x30000 is beyond the 4096x4096 limit"},
         {"truncated png", &truncatedPng, "not a PNG or JPEG picture with a readable size"},
         {"svg", &svg, "not a PNG or JPEG picture with a readable size"},
         {"other", &text, "not a PNG or JPEG picture with a readable size"},
@@ -176,6 +198,39 @@ TEST_F(PictureTest, PackagedSvgIsSizedBeforeItIsRasterised) {
     EXPECT_EQ(boxed->texture->height, 20);
     WriteText("pics/unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="30" height="20"/></svg>)");
     EXPECT_EQ(LoadSprite("pics/unsized"), nullptr);
+}
+
+// Only a root element named exactly `svg` is rasterised: the rasteriser leaked what it built for
+// a root of another name.
+TEST_F(PictureTest, PackagedSvgNeedsARootNamedSvg) {
+    const std::string body = R"( xmlns="http://www.w3.org/2000/svg" height="10" width="2"><rect width="2" height="10"/>)";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"plain", "<svg" + body + "</svg>", true},
+        {"after a prologue", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <g> -->\n<!DOCTYPE svg [<!ENTITY a \"b\">]>\n<svg" + body +
+                                 "</svg>",
+         true},
+        {"root of another name", "<svgy" + body + "</svgy>", false},
+        {"svg only in a comment", "<!-- <svg" + body + "</svg> --><g" + body + "</g>", false},
+        {"svg below another root", "<g><svg" + body + "</svg></g>", false},
+        {"unclosed comment", "<!-- <svg" + body + "</svg>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ClearLog();
+        const std::vector<uint8_t> bytes = Bytes(c.text);
+        TexturePtr t = DecodeTexture(bytes, c.name, PictureSource::Packaged);
+        EXPECT_EQ(t != nullptr, c.decodes);
+        if (t) {
+            EXPECT_EQ((std::pair{t->width, t->height}), (std::pair{2, 10}));
+        } else {
+            EXPECT_TRUE(host.LogContains(std::string("Texture : cannot decode '") + c.name + "': not a PNG or JPEG"));
+        }
+    }
 }
 
 TEST(TextureTest, PixelsReadAndWriteWithinBoundsAndBumpTheVersion) {
