@@ -235,6 +235,67 @@ TEST_F(FileDownloaderTest, AStalledTransferFailsAfterTheStallTimeOut) {
     server.Release();
 }
 
+// A server that keeps sending, slowly enough never to stall: the total time-out ends it.
+TEST_F(FileDownloaderTest, ATransferThatNeverEndsFailsAfterTheTotalTimeOut) {
+    WriteFile(Local(), "old");
+    std::atomic<bool> serverGaveUp{false};
+    LoopbackServer server([&](int fd, const std::string&, LoopbackServer&) {
+        SendAll(fd, Response("200 OK", "", 100000));
+        for (int i = 0; i < 80; ++i) {  // eight seconds of a byte every tenth, while the client stays
+            if (::send(fd, "x", 1, MSG_NOSIGNAL) <= 0) return;
+            std::this_thread::sleep_for(100ms);
+        }
+        serverGaveUp = true;
+    });
+    FileDownloader downloader(server.Url("/level.bin"), Local().string());
+    downloader.stallTimeoutSeconds = 60;
+    downloader.totalTimeoutSeconds = 1;
+    Outcome outcome;
+    Start(downloader, outcome);
+    ASSERT_TRUE(WaitFor(downloader, outcome));
+    EXPECT_FALSE(serverGaveUp) << "the download waited for the server to stop";
+    EXPECT_EQ(outcome.finished, false);
+    EXPECT_EQ(ReadFile(Local()), "old");
+}
+
+// The cap holds as bytes arrive when no length is announced, and before any byte of the body
+// for a length announced past it.
+TEST_F(FileDownloaderTest, ABodyPastTheSizeCapFailsAsItArrives) {
+    struct Case {
+        const char* name;
+        std::string headers;
+        size_t sent;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 5000, "failed: larger than 4096 bytes"},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n", 5000,
+         "failed: larger than 4096 bytes"},
+        {"a length past the cap", Response("200 OK", "", 1LL << 40), 0, "failed: Maximum file size exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::ClearCaptured();
+        WriteFile(Local(), "old");
+        std::atomic<bool> serverGaveUp{false};
+        LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
+            SendAll(fd, c.headers + std::string(c.sent, 'x'));
+            s.WaitForRelease();
+            serverGaveUp = true;
+        });
+        FileDownloader downloader(server.Url("/level.bin"), Local().string());
+        downloader.maxFileBytes = 4096;
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(WaitFor(downloader, outcome));
+        EXPECT_FALSE(serverGaveUp) << "the download waited for the whole body";
+        EXPECT_EQ(outcome.finished, false);
+        EXPECT_EQ(ReadFile(Local()), "old");
+        EXPECT_TRUE(host_.LogContains(c.logLine));
+        server.Release();
+    }
+}
+
 TEST_F(FileDownloaderTest, OnlyWebAddressesAreFetched) {
     WriteFile(data() / "secret.txt", "secret");
     std::string closed;
