@@ -47,20 +47,26 @@ std::string PngPicture() {
     return bytes;
 }
 
+// A socket listening on 127.0.0.1 at a free port, which goes to `port` (left 0 when it fails).
+int ListenOnLoopback(int backlog, int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd, backlog) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Answers GET requests on 127.0.0.1 from a table of paths; anything else is a 404. Serves at
 // most `maxRequests` connections and stops after a few idle seconds.
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::map<std::string, std::string> pages, int maxRequests = 4) : pages_(std::move(pages)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 4) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
+        fd_ = ListenOnLoopback(4, port_);
+        if (port_ == 0) return;
         thread_ = std::thread([this, maxRequests] { Serve(maxRequests); });
     }
     ~LoopbackServer() {
@@ -119,15 +125,8 @@ private:
 class HoldingServer {
 public:
     HoldingServer(std::string head, long long filler) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 1) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
+        fd_ = ListenOnLoopback(1, port_);
+        if (port_ == 0) return;
         thread_ = std::thread([this, head = std::move(head), filler] { Serve(head, filler); });
     }
     ~HoldingServer() {
@@ -136,7 +135,6 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    bool clientLeft() const { return clientLeft_; }
 
 private:
     void Serve(const std::string& head, long long filler) {
@@ -154,14 +152,12 @@ private:
             pollfd c{client, POLLIN, 0};
             if (::poll(&c, 1, 100) > 0 && ::recv(client, buffer, sizeof(buffer), 0) <= 0) open = false;
         }
-        clientLeft_ = !open;
         ::close(client);
     }
 
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> clientLeft_{false};
     std::thread thread_;
 };
 

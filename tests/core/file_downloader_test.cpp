@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -130,6 +131,26 @@ class FileDownloaderTest : public ServiceTest {
             return outcome.finished.has_value();
         });
     }
+    // A server that sends `bytes` and then holds the connection: the download, set up by
+    // `configure`, fails on its own before the server lets go, and the local file stays.
+    void ExpectAFailureWhileTheServerHolds(const std::string& bytes, const std::function<void(FileDownloader&)>& configure) {
+        WriteFile(Local(), "old");
+        std::atomic<bool> serverGaveUp{false};
+        LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
+            SendAll(fd, bytes);
+            s.WaitForRelease();
+            serverGaveUp = true;
+        });
+        FileDownloader downloader(server.Url("/level.bin"), Local().string());
+        configure(downloader);
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(WaitFor(downloader, outcome));
+        EXPECT_FALSE(serverGaveUp) << "the download waited for the server to let go";
+        EXPECT_EQ(outcome.finished, false);
+        EXPECT_EQ(ReadFile(Local()), "old");
+        server.Release();
+    }
 };
 
 TEST_F(FileDownloaderTest, WritesTheBodyAndReportsProgress) {
@@ -217,22 +238,8 @@ TEST_F(FileDownloaderTest, RedirectsAreFollowedUpToTheCap) {
 // A server that stops sending in the middle of the body: the download fails on its own, while
 // the server still holds the connection.
 TEST_F(FileDownloaderTest, AStalledTransferFailsAfterTheStallTimeOut) {
-    WriteFile(Local(), "old");
-    std::atomic<bool> serverGaveUp{false};
-    LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
-        SendAll(fd, Response("200 OK", "p", 1000));
-        s.WaitForRelease();
-        serverGaveUp = true;
-    });
-    FileDownloader downloader(server.Url("/level.bin"), Local().string());
-    downloader.stallTimeoutSeconds = 1;
-    Outcome outcome;
-    Start(downloader, outcome);
-    ASSERT_TRUE(WaitFor(downloader, outcome));
-    EXPECT_FALSE(serverGaveUp) << "the download waited for the server to close";
-    EXPECT_EQ(outcome.finished, false);
-    EXPECT_EQ(ReadFile(Local()), "old");
-    server.Release();
+    ExpectAFailureWhileTheServerHolds(Response("200 OK", "p", 1000),
+                                      [](FileDownloader& downloader) { downloader.stallTimeoutSeconds = 1; });
 }
 
 // A server that keeps sending, slowly enough never to stall: the total time-out ends it.
@@ -276,23 +283,9 @@ TEST_F(FileDownloaderTest, ABodyPastTheSizeCapFailsAsItArrives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Log::ClearCaptured();
-        WriteFile(Local(), "old");
-        std::atomic<bool> serverGaveUp{false};
-        LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
-            SendAll(fd, c.headers + std::string(c.sent, 'x'));
-            s.WaitForRelease();
-            serverGaveUp = true;
-        });
-        FileDownloader downloader(server.Url("/level.bin"), Local().string());
-        downloader.maxFileBytes = 4096;
-        Outcome outcome;
-        Start(downloader, outcome);
-        ASSERT_TRUE(WaitFor(downloader, outcome));
-        EXPECT_FALSE(serverGaveUp) << "the download waited for the whole body";
-        EXPECT_EQ(outcome.finished, false);
-        EXPECT_EQ(ReadFile(Local()), "old");
+        ExpectAFailureWhileTheServerHolds(c.headers + std::string(c.sent, 'x'),
+                                          [](FileDownloader& downloader) { downloader.maxFileBytes = 4096; });
         EXPECT_TRUE(host_.LogContains(c.logLine));
-        server.Release();
     }
 }
 
