@@ -84,24 +84,32 @@ Bytes HostileJpeg(const Bytes& body, const uint8_t* in, size_t size) {
 }
 
 bool IsPng(const Bytes& b) {
-    return b.size() > 33 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(&b[12], "IHDR", 4) == 0;
+    return b.size() > 33 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0 &&
+           std::memcmp(&b[12], "IHDR", 4) == 0;
 }
-bool IsJpeg(const Bytes& b) { return b.size() > 2 && b[0] == 0xFF && b[1] == 0xD8; }
+bool IsJpeg(const Bytes& b) {
+    return b.size() > 2 && b[0] == 0xFF && b[1] == 0xD8;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Host();
-    const std::filesystem::path seeds = std::filesystem::path(PUZZLE_SOURCE_DIR) / "fuzz" / "corpus" / "picture_decoding";
+    const std::filesystem::path seeds =
+        std::filesystem::path(PUZZLE_SOURCE_DIR) / "fuzz" / "corpus" / "picture_decoding";
     std::error_code ec;
-    std::vector<std::filesystem::path> files;  // by name, so that a seed's first byte keeps its body
-    for (const auto& entry : std::filesystem::directory_iterator(seeds, ec)) files.push_back(entry.path());
+    // By name, so that a seed's first byte keeps its body.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds, ec))
+        files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (IsPng(bytes)) g_png.push_back(std::move(bytes));
-        else if (IsJpeg(bytes)) g_jpeg.push_back(std::move(bytes));
+        if (IsPng(bytes))
+            g_png.push_back(std::move(bytes));
+        else if (IsJpeg(bytes))
+            g_jpeg.push_back(std::move(bytes));
     }
     if (g_png.empty() || g_jpeg.empty()) {
         std::fprintf(stderr, "picture_headers: no PNG or no JPEG picture in %s\n", seeds.c_str());
@@ -115,11 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool jpeg = data[0] & 1;
     const std::vector<Bytes>& bodies = jpeg ? g_jpeg : g_png;
     const Bytes& body = bodies[(data[0] >> 1) % bodies.size()];
-    const Bytes picture = jpeg ? HostileJpeg(body, data + 1, size - 1) : HostilePng(body, data + 1, size - 1);
+    const Bytes picture =
+        jpeg ? HostileJpeg(body, data + 1, size - 1) : HostilePng(body, data + 1, size - 1);
     engine::TexturePtr t = engine::DecodeTexture(picture, "fuzz");
     if (!t) return 0;
     const long long w = t->width, h = t->height;
-    if (w <= 0 || h <= 0 || w > engine::kMaxPictureSide || h > engine::kMaxPictureSide || w * h > engine::kMaxPicturePixels)
+    if (w <= 0 || h <= 0 || w > engine::kMaxPictureSide || h > engine::kMaxPictureSide ||
+        w * h > engine::kMaxPicturePixels)
         __builtin_trap();
     if (t->rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) __builtin_trap();
     return 0;

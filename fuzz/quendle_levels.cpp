@@ -67,7 +67,8 @@ void MakeAssetsCopy() {
     for (int kind = 0; kind < kKindCount; ++kind) {
         g_recordFile.push_back(RecordFile(g_assets / "Levels" / FolderName(kind) / "1"));
         if (g_recordFile.back().empty()) Refuse("no level 1 record in Levels/" + FolderName(kind));
-        if (!engine::SceneManager::IsRegistered(SceneName(kind))) Refuse("no scene " + SceneName(kind));
+        if (!engine::SceneManager::IsRegistered(SceneName(kind)))
+            Refuse("no scene " + SceneName(kind));
         covered.insert(FolderName(kind));
     }
     for (const auto& entry : fs::directory_iterator(g_assets / "Levels"))

@@ -34,9 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kAssets[] = {
-    "Configs/LogicGameRulesConfig.json",         "Configs/LogicGamesTextFormatterConfig.json",
-    "Configs/YouAreSmarterThenPlayersConfig.json", "Configs/LanguagesConfig.json",
-    "Configs/ExternalLogicGameDatasContainer.json", "Configs/GameConfigData.json",
+    "Configs/LogicGameRulesConfig.json",
+    "Configs/LogicGamesTextFormatterConfig.json",
+    "Configs/YouAreSmarterThenPlayersConfig.json",
+    "Configs/LanguagesConfig.json",
+    "Configs/ExternalLogicGameDatasContainer.json",
+    "Configs/GameConfigData.json",
 };
 constexpr size_t kAssetCount = std::size(kAssets);
 constexpr int kKindCount = 16;
@@ -76,7 +79,8 @@ void StartAndOpenTheScreens(bool russian, int kind) {
     engine::PlayerPrefs::SetString("savedLanguage", russian ? "ru" : "en");
     std::error_code ec;
     fs::remove_all(engine::Application::PersistentDataPath() / "GameData", ec);
-    app::SetAdsProviderForStartup(std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>());
+    app::SetAdsProviderForStartup(
+        std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>());
     host.LoadScene(app::kSplashSceneName);
     if (!host.StepUntil([] { return Ready("MainMenuScene"); }, 1800)) return;
     TapNamed("SettingsButton");

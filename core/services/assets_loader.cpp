@@ -72,7 +72,8 @@ void RunTransfer(std::shared_ptr<UrlRequest> request) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT, AssetsLoader::c_totalTimeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, AssetsLoader::c_stallTimeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(AssetsLoader::c_maxPictureBytes));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(AssetsLoader::c_maxPictureBytes));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
@@ -87,8 +88,9 @@ void RunTransfer(std::shared_ptr<UrlRequest> request) {
             std::vector<uint8_t> bytes(request->body.begin(), request->body.end());
             sprite = AssetsLoader::SpriteFromTexture(engine::DecodeTexture(bytes, request->url));
         } else if (request->tooLarge) {
-            engine::Log::Warning(engine::Format("AssetsLoader : Download of {0} failed: larger than {1} bytes",
-                                                request->url, AssetsLoader::c_maxPictureBytes));
+            engine::Log::Warning(
+                engine::Format("AssetsLoader : Download of {0} failed: larger than {1} bytes",
+                               request->url, AssetsLoader::c_maxPictureBytes));
         } else {
             engine::Log::Warning(
                 engine::Format("AssetsLoader : Download of {0} failed ({1}, HTTP {2})",

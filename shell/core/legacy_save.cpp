@@ -262,7 +262,8 @@ bool OldSavedDataGetterHelper::TryGetOldSavedData(SaveData& oldSavedData) {
         return false;
     }
     if (loaded->rankLevel < 0) {
-        Log::Error(Format("OldSavedDataGetterHelper : rankLevel {0} is below 0; read as 0", loaded->rankLevel));
+        Log::Error(Format("OldSavedDataGetterHelper : rankLevel {0} is below 0; read as 0",
+                          loaded->rankLevel));
         loaded->rankLevel = 0;
     }
     oldSavedData = std::move(*loaded);

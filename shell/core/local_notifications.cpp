@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <unordered_set>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/utils/platform_semantics.h"
 #include "engine/core/log.h"

@@ -153,9 +153,10 @@ std::string LogicGamesTextFormatterConfig::FormatStringByLogicGameType(LogicGame
                                ? makeWordTrueEndingStringByCount(text, replace, count)
                                : ReplaceAll(text, replace.key, std::to_string(count));
         if (next.size() > c_maxFormattedLength) {
-            Log::Error(Format("LogicGamesTextFormatterConfig : replacing {0} makes the text longer than {1} characters; "
-                              "the replacing stops",
-                              replace.key, c_maxFormattedLength));
+            Log::Error(
+                Format("LogicGamesTextFormatterConfig : replacing {0} makes the text longer than "
+                       "{1} characters; the replacing stops",
+                       replace.key, c_maxFormattedLength));
             break;
         }
         text = std::move(next);
@@ -262,7 +263,8 @@ float YouAreSmarterThenPlayersConfig::GetPercentByLevel(int level) const {
         const auto& [b, q] = entries[i];
         // Equal level numbers would divide by zero: the later entry holds.
         if (b == a) return 100 - q;
-        const long long fromA = static_cast<long long>(level) - a, span = static_cast<long long>(b) - a;
+        const long long fromA = static_cast<long long>(level) - a,
+                        span = static_cast<long long>(b) - a;
         return 100 - (p + (q - p) * static_cast<float>(fromA) / static_cast<float>(span));
     }
     return 100;
@@ -276,7 +278,9 @@ void from_json(const nlohmann::json& j, YouAreSmarterThenPlayersConfig& config) 
         const std::optional<int> level = engine::json::IntegerValue<int>(entry[0]);
         const std::optional<float> percent = engine::json::NumberValue<float>(entry[1]);
         if (level && *level < 0) {
-            Log::Error(Format("YouAreSmarterThenPlayersConfig : the entry for level {0} is below 0; skipped", *level));
+            Log::Error(Format(
+                "YouAreSmarterThenPlayersConfig : the entry for level {0} is below 0; skipped",
+                *level));
             continue;
         }
         if (level && percent) config._levelPlayersCompletePercentsDictionary.emplace_back(*level, *percent);

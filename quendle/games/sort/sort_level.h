@@ -21,7 +21,8 @@ struct SortLevelJSON : ILevelJSON {
     void SetLevelType(std::string type) override { levelType = std::move(type); }
     int AmountOfPlaces() const override { return amountOfPlaces; }
     void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
-    // A capacity below 1 or above kMaxCapacity or a tube listing more balls than the capacity is a shape error.
+    // A capacity below 1 or above kMaxCapacity or a tube listing more balls than the capacity is a
+    // shape error.
     void ReadFrom(LevelJsonReader& reader);
 
     std::string levelType;

@@ -44,7 +44,8 @@ void UntangleLevelJSONNew::ReadFrom(LevelJsonReader& reader) {
     reader.Optional("amountOfPlaces", amountOfPlaces);
     if (reader.Require("pointMatrix", pointMatrix) &&
         (pointMatrix.Rows() > kMaxPointMatrixSide || pointMatrix.Columns() > kMaxPointMatrixSide)) {
-        reader.Fail("pointMatrix", "is larger than " + std::to_string(kMaxPointMatrixSide) + " cells on a side");
+        reader.Fail("pointMatrix",
+                    "is larger than " + std::to_string(kMaxPointMatrixSide) + " cells on a side");
         return;
     }
     const nlohmann::json* connections = reader.Find("connectionMatrix");
