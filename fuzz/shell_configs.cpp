@@ -2,9 +2,10 @@
 // rules, the text formatter with its Russian word endings, the players' share, the languages, the
 // registry of kinds, the level plan), the second the language (even: English, odd: Russian), the
 // third the kind whose level the game screen opens; the rest is the asset's text. The text
-// replaces the asset in a copy of the assets, then the game starts from the splash as on a
-// device: the menu, the settings screen, the game screen on level 1 of the kind with its rules
-// popup. FUZZ_ECHO=1 prints the log.
+// replaces the asset in a copy of the assets. The registry and the plan, read at start-up, start
+// the game from the splash as on a device (so does a change of language); the other assets go to
+// the running game. Then, from the menu: the settings screen, the game screen on level 1 of the
+// kind and its rules popup. FUZZ_ECHO=1 prints the log.
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "fuzz/fuzz_support.h"
+#include "shell/core/scenes_helper.h"
 #include "shell/screens/game_sc.h"
 
 namespace {
@@ -68,8 +70,15 @@ void TapNamed(const char* name) {
     if (rect) engine::testing::Tap(fuzz::Host(), engine::testing::CenterOf(rect));
 }
 
-// From the splash to the menu, then the settings screen and the game screen with its rules.
-void StartAndOpenTheScreens(bool russian, int kind) {
+// The asset read at start-up (the registry and the level plan) start the game again; the
+// others are read when their screen opens.
+constexpr size_t kFirstStartUpAsset = 4;
+
+bool g_started = false;
+bool g_russian = false;
+
+// From the splash to the menu, on a fresh device with the consent given.
+void Start(bool russian) {
     engine::testing::TestHost& host = fuzz::Host();
     host.Restart();
     engine::Resources::ClearCache();
@@ -82,7 +91,18 @@ void StartAndOpenTheScreens(bool russian, int kind) {
     app::SetAdsProviderForStartup(
         std::make_shared<Kestrova::Runtime::Managers::Ads::DummyAdsProvider>());
     host.LoadScene(app::kSplashSceneName);
-    if (!host.StepUntil([] { return Ready("MainMenuScene"); }, 1800)) return;
+    g_started = host.StepUntil([] { return Ready("MainMenuScene"); }, 1800);
+    g_russian = russian;
+}
+
+// From the menu, the settings screen, then the game screen with its rules popup.
+void OpenTheScreens(int kind) {
+    engine::testing::TestHost& host = fuzz::Host();
+    if (!Ready("MainMenuScene")) {
+        Shell::ScenesHelper::Open(Shell::ScenesHelper::SceneType::MainMenuScene, false);
+        if (!host.StepUntil([] { return Ready("MainMenuScene"); }, 300)) return;
+    }
+    engine::Resources::UnloadUnusedAssets();  // the screens' assets: nothing in the menu holds them
     TapNamed("SettingsButton");
     host.StepUntil([] { return Ready(app::kSettingsSceneName); }, 300);
     host.Step(10);
@@ -111,8 +131,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     const size_t asset = data[0] % kAssetCount;
+    const bool russian = data[1] & 1;
     WriteAll(g_assets / kAssets[asset], fuzz::Text(data + 3, size - 3));
-    StartAndOpenTheScreens(data[1] & 1, data[2] % kKindCount);
+    if (!g_started || asset >= kFirstStartUpAsset || russian != g_russian) Start(russian);
+    if (g_started) OpenTheScreens(data[2] % kKindCount);
     WriteAll(g_assets / kAssets[asset], g_original[asset]);
+    // The next input starts from the game as shipped.
+    if (asset >= kFirstStartUpAsset) g_started = false;
     return 0;
 }
