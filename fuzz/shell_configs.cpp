@@ -4,8 +4,8 @@
 // third the kind whose level the game screen opens; the rest is the asset's text. The text
 // replaces the asset in a copy of the assets. The registry and the plan, read at start-up, start
 // the game from the splash as on a device (so does a change of language); the other assets go to
-// the running game. Then, from the menu: the settings screen, the game screen on level 1 of the
-// kind and its rules popup. FUZZ_ECHO=1 prints the log.
+// the running game. Then, from the menu: the settings screen and its language popup, the game
+// screen on level 1 of the kind and its rules popup. FUZZ_ECHO=1 prints the log.
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,7 +95,8 @@ void Start(bool russian) {
     g_russian = russian;
 }
 
-// From the menu, the settings screen, then the game screen with its rules popup.
+// From the menu, the settings screen and its language popup, then the game screen with its
+// rules popup.
 void OpenTheScreens(int kind) {
     engine::testing::TestHost& host = fuzz::Host();
     if (!Ready("MainMenuScene")) {
@@ -105,7 +106,8 @@ void OpenTheScreens(int kind) {
     engine::Resources::UnloadUnusedAssets();  // the screens' assets: nothing in the menu holds them
     TapNamed("SettingsButton");
     host.StepUntil([] { return Ready(app::kSettingsSceneName); }, 300);
-    host.Step(10);
+    TapNamed("LanguageButton");  // the language popup lists the configured languages
+    host.StepSeconds(0.6f);
     Shell::GameSC::Load({static_cast<Kestrova::LogicGameType>(kind), 0}, false);
     host.StepUntil([] { return Ready("GameScene"); }, 900);
     host.StepSeconds(0.5f);
