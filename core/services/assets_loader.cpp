@@ -35,6 +35,7 @@ struct UrlRequest {
     std::string url;
     std::function<void(engine::SpritePtr)> callback;
     std::string body;
+    bool tooLarge = false;
     CURLcode result = CURLE_FAILED_INIT;
     long status = 0;
     std::thread worker;
@@ -50,8 +51,14 @@ struct UrlRequest {
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<UrlRequest*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* request = static_cast<UrlRequest*>(user);
+    const size_t n = size * count;
+    if (request->body.size() + n > static_cast<size_t>(AssetsLoader::c_maxPictureBytes)) {
+        request->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    request->body.append(data, n);
+    return n;
 }
 
 void RunTransfer(std::shared_ptr<UrlRequest> request) {
@@ -62,7 +69,11 @@ void RunTransfer(std::shared_ptr<UrlRequest> request) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, 120L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, AssetsLoader::c_totalTimeoutSeconds);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, AssetsLoader::c_stallTimeoutSeconds);
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(AssetsLoader::c_maxPictureBytes));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
@@ -76,6 +87,10 @@ void RunTransfer(std::shared_ptr<UrlRequest> request) {
         if (ok) {
             std::vector<uint8_t> bytes(request->body.begin(), request->body.end());
             sprite = AssetsLoader::SpriteFromTexture(engine::DecodeTexture(bytes, request->url));
+        } else if (request->tooLarge) {
+            engine::Log::Warning(
+                engine::Format("AssetsLoader : Download of {0} failed: larger than {1} bytes",
+                               request->url, AssetsLoader::c_maxPictureBytes));
         } else {
             engine::Log::Warning(
                 engine::Format("AssetsLoader : Download of {0} failed ({1}, HTTP {2})",

@@ -20,6 +20,12 @@ namespace Kestrova::Runtime::Utils {
 
 class AssetsLoader {
   public:
+    // The largest picture download: the pixels of the largest picture the decoder takes,
+    // uncompressed, and room for its headers. Counted as the bytes arrive.
+    static constexpr long long c_maxPictureBytes = engine::kMaxPicturePixels * 4 + (1LL << 20);
+    static constexpr long c_stallTimeoutSeconds = 60;
+    static constexpr long c_totalTimeoutSeconds = 120;
+
     using InstanceHandle = engine::AssetHandle<engine::GameObject>;
 
     // Instantiates every location of the label, one after the other, with no parent.
@@ -48,7 +54,9 @@ class AssetsLoader {
     // is empty, names no file or the bytes do not decode.
     static engine::SpritePtr LoadSpriteFromDirectory(const std::string& path);
     // Downloads a picture over HTTP(S); the callback (if any) gets the sprite, or null on any
-    // failure (an empty path at once, else on a later frame).
+    // failure (an empty path at once, else on a later frame). A download past
+    // c_maxPictureBytes, or one that stalls for c_stallTimeoutSeconds or runs past
+    // c_totalTimeoutSeconds, fails.
     static void LoadSpriteFromUrl(const std::string& path,
                                   std::function<void(engine::SpritePtr)> callback);
     static Task<engine::SpritePtr> LoadSpriteFromUrlAsync(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@ struct FileDownloader::Request {
     std::function<void(bool)> finishCallback;  // main thread only
     // Written by the worker before it posts the completion, read on the main thread after.
     std::string body;
+    long long maxBytes = 0;
+    bool tooLarge = false;
     CURLcode result = CURLE_FAILED_INIT;
     long status = 0;
     char error[CURL_ERROR_SIZE] = {};
@@ -47,8 +50,14 @@ struct FileDownloader::Request {
 namespace {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<FileDownloader::Request*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* request = static_cast<FileDownloader::Request*>(user);
+    const size_t n = size * count;
+    if (request->body.size() + n > static_cast<size_t>(request->maxBytes)) {
+        request->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    request->body.append(data, n);
+    return n;
 }
 
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
@@ -131,6 +140,7 @@ void FileDownloader::Download(std::function<void(float)> progressUpdateCallback,
         if (finishCallback) finishCallback(false);
         return;
     }
+    request->maxBytes = std::max(0LL, maxFileBytes);
     CURL* easy = request->easy;
     curl_easy_setopt(easy, CURLOPT_URL, fileUrl_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -140,6 +150,8 @@ void FileDownloader::Download(std::function<void(float)> progressUpdateCallback,
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, totalTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -171,7 +183,10 @@ void FileDownloader::Finish(const std::shared_ptr<Request>& request,
     request->StopWorker();
     bool ok = request->result == CURLE_OK && request->status >= 200 && request->status < 300;
     std::string error;
-    if (!ok) {
+    if (request->tooLarge) {
+        ok = false;
+        error = engine::Format("larger than {0} bytes", request->maxBytes);
+    } else if (!ok) {
         error = request->result != CURLE_OK
                     ? (request->error[0] ? request->error : curl_easy_strerror(request->result))
                     : engine::Format("HTTP status {0}", request->status);

@@ -3,7 +3,7 @@
 //
 // The transfer runs on a worker thread; its completion is handed to the main thread through the
 // main-thread queue. Nothing is written unless the whole body arrived with a 2xx status; then it
-// replaces the local file. Main thread only.
+// replaces the local file. The settings below are read when a download starts. Main thread only.
 //
 //   FileDownloader downloader(url, path);
 //   downloader.Download([](float p) { bar->SetFill(p); }, [](bool ok) { ... });
@@ -35,10 +35,14 @@ class FileDownloader {
 
     bool isDownloading() const { return webRequest_ != nullptr; }
 
-    // Redirects followed before the download fails; read when a download starts.
+    // Redirects followed before the download fails.
     long maxRedirects = 10;
     // A transfer that moves no byte for this many seconds fails.
     long stallTimeoutSeconds = 60;
+    // A transfer still running after this many seconds fails, however steadily bytes arrive.
+    long totalTimeoutSeconds = 600;
+    // A body larger than this fails as soon as it passes the size (or announces a larger one).
+    long long maxFileBytes = 64LL << 20;
     const std::string& fileUrl() const { return fileUrl_; }
     const std::string& fileLocalPath() const { return fileLocalPath_; }
 

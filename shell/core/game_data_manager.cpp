@@ -124,7 +124,7 @@ void GameDataManager::MarkFirstLevelsCompleted(long long count) {
 bool GameDataManager::ImportOldSavedData(const Legacy::SaveData& old) {
     MarkFirstLevelsCompleted(static_cast<long long>(old.currentLevelNumber) - 1);
     SaveProgressData();
-    const int score = std::max(0, old.rankLevel - 1);
+    const int score = old.rankLevel > 1 ? old.rankLevel - 1 : 0;
     playerData().SetRank(GetRankIndexByScores(score));
     playerData().SetRankScore(score);
     SavePlayerData();

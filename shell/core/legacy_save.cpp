@@ -261,6 +261,11 @@ bool OldSavedDataGetterHelper::TryGetOldSavedData(SaveData& oldSavedData) {
         DeleteOldSavedData();
         return false;
     }
+    if (loaded->rankLevel < 0) {
+        Log::Error(Format("OldSavedDataGetterHelper : rankLevel {0} is below 0; read as 0",
+                          loaded->rankLevel));
+        loaded->rankLevel = 0;
+    }
     oldSavedData = std::move(*loaded);
     return true;
 }

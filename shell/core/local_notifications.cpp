@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/utils/platform_semantics.h"
 #include "engine/core/log.h"
@@ -53,9 +54,12 @@ std::shared_ptr<PendingNotification> GameNotificationsManager::ScheduleNotificat
         Log::Error("GameNotificationsManager : ScheduleNotification needs Initialize and a notification");
         return nullptr;
     }
-    // Skips ids still pending, which only matters once the ids have wrapped.
-    while (std::any_of(_pending.begin(), _pending.end(), [&](const GameNotification& n) { return n.id == _nextId; }))
-        _nextId = IdAfter(_nextId);
+    // Skips ids still pending, which only matters once the ids have wrapped; one pass over a set
+    // of them, however many are pending.
+    std::unordered_set<int> taken;
+    for (const GameNotification& n : _pending)
+        if (n.id) taken.insert(*n.id);
+    while (taken.count(_nextId)) _nextId = IdAfter(_nextId);
     notification->id = _nextId;
     _nextId = IdAfter(_nextId);
     _pending.push_back(*notification);

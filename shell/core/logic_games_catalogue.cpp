@@ -286,7 +286,20 @@ LevelDatas OldGameConfigData::GetLevelDatas() {
     Log::Info(" GetLevelDatas");
     RefreshLogicGameTypeDatas();
     LevelDatas result;
-    for (int loop = 0; loop < _loopsCount; ++loop) {
+    // Loops past the longest kind find no level: they are left out, so a huge count stays cheap.
+    int longest = 0;
+    for (LogicGameType type : _sequence)
+        if (const LogicGameTypeData* record = FindRecord(type))
+            longest = std::max(longest, record->GamesCount());
+    int loops = _loopsCount;
+    if (loops > longest) {
+        Log::Error(Format(
+            "OldGameConfigData : loopsCount {0} is more than the {1} levels of the longest kind; "
+            "the loops past them are left out",
+            _loopsCount, longest));
+        loops = longest;
+    }
+    for (int loop = 0; loop < loops; ++loop) {
         for (LogicGameType type : _sequence) {
             const LogicGameTypeData* record = FindRecord(type);
             if (!record) {

@@ -81,12 +81,17 @@ bool KindOf(const std::string& name, LogicGameType& kind, const char* where) {
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
+    size_t at = text.find(from);
+    if (at == std::string::npos) return text;
+    std::string out;
+    size_t start = 0;
+    for (; at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out += to;
+        start = at + from.size();
     }
-    return text;
+    out.append(text, start);
+    return out;
 }
 
 void AnimateFill(engine::RectTransform* fill, int percents, float time, std::function<void()> done) {
@@ -144,10 +149,17 @@ std::string LogicGamesTextFormatterConfig::FormatStringByLogicGameType(LogicGame
     for (const ReplaceData& replace : found->second) {
         if (replace.operationType == Op::None) continue;
         int count = CounterOf(replace.operationType, data);
-        if (IsStringOperation(replace.operationType))
-            text = makeWordTrueEndingStringByCount(std::move(text), replace, count);
-        else
-            text = ReplaceAll(std::move(text), replace.key, std::to_string(count));
+        std::string next = IsStringOperation(replace.operationType)
+                               ? makeWordTrueEndingStringByCount(text, replace, count)
+                               : ReplaceAll(text, replace.key, std::to_string(count));
+        if (next.size() > c_maxFormattedLength) {
+            Log::Error(
+                Format("LogicGamesTextFormatterConfig : replacing {0} makes the text longer than "
+                       "{1} characters; the replacing stops",
+                       replace.key, c_maxFormattedLength));
+            break;
+        }
+        text = std::move(next);
     }
     return text;
 }
@@ -251,7 +263,9 @@ float YouAreSmarterThenPlayersConfig::GetPercentByLevel(int level) const {
         const auto& [b, q] = entries[i];
         // Equal level numbers would divide by zero: the later entry holds.
         if (b == a) return 100 - q;
-        return 100 - (p + (q - p) * static_cast<float>(level - a) / static_cast<float>(b - a));
+        const long long fromA = static_cast<long long>(level) - a,
+                        span = static_cast<long long>(b) - a;
+        return 100 - (p + (q - p) * static_cast<float>(fromA) / static_cast<float>(span));
     }
     return 100;
 }
@@ -263,6 +277,12 @@ void from_json(const nlohmann::json& j, YouAreSmarterThenPlayersConfig& config) 
         if (!entry.is_array() || entry.size() != 2) continue;
         const std::optional<int> level = engine::json::IntegerValue<int>(entry[0]);
         const std::optional<float> percent = engine::json::NumberValue<float>(entry[1]);
+        if (level && *level < 0) {
+            Log::Error(Format(
+                "YouAreSmarterThenPlayersConfig : the entry for level {0} is below 0; skipped",
+                *level));
+            continue;
+        }
         if (level && percent) config._levelPlayersCompletePercentsDictionary.emplace_back(*level, *percent);
     }
 }

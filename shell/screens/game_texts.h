@@ -81,6 +81,9 @@ public:
         std::string localizationKey;
     };
 
+    // A text the replacements would make longer than this keeps the replacements before.
+    static constexpr size_t c_maxFormattedLength = 4096;
+
     // The kind's replacements applied in order; a kind without an entry is returned unchanged.
     std::string FormatStringByLogicGameType(LogicGameType kind, const AdditionalDataController& data,
                                             std::string inputString) const;

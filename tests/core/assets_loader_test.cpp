@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -46,20 +47,26 @@ std::string PngPicture() {
     return bytes;
 }
 
+// A socket listening on 127.0.0.1 at a free port, which goes to `port` (left 0 when it fails).
+int ListenOnLoopback(int backlog, int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd, backlog) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Answers GET requests on 127.0.0.1 from a table of paths; anything else is a 404. Serves at
 // most `maxRequests` connections and stops after a few idle seconds.
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::map<std::string, std::string> pages, int maxRequests = 4) : pages_(std::move(pages)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 4) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
+        fd_ = ListenOnLoopback(4, port_);
+        if (port_ == 0) return;
         thread_ = std::thread([this, maxRequests] { Serve(maxRequests); });
     }
     ~LoopbackServer() {
@@ -107,6 +114,47 @@ private:
     }
 
     std::map<std::string, std::string> pages_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Answers one connection on 127.0.0.1 with `head` and then `filler` zero bytes, and holds it
+// open for eight seconds unless the client goes first.
+class HoldingServer {
+public:
+    HoldingServer(std::string head, long long filler) {
+        fd_ = ListenOnLoopback(1, port_);
+        if (port_ == 0) return;
+        thread_ = std::thread([this, head = std::move(head), filler] { Serve(head, filler); });
+    }
+    ~HoldingServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    void Serve(const std::string& head, long long filler) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return;
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0) return;
+        char buffer[1024];
+        ::recv(client, buffer, sizeof(buffer), 0);
+        bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+        const std::string zeros(1 << 16, '\0');
+        for (long long left = filler; open && left > 0 && !stop_; left -= static_cast<long long>(zeros.size()))
+            open = ::send(client, zeros.data(), static_cast<size_t>(std::min<long long>(left, 1 << 16)), MSG_NOSIGNAL) > 0;
+        for (int i = 0; open && i < 80 && !stop_; ++i) {
+            pollfd c{client, POLLIN, 0};
+            if (::poll(&c, 1, 100) > 0 && ::recv(client, buffer, sizeof(buffer), 0) <= 0) open = false;
+        }
+        ::close(client);
+    }
+
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -232,6 +280,33 @@ TEST_F(AssetsLoaderTest, DownloadsAPictureAndGivesNullForFailures) {
     bool called = false;
     AssetsLoader::LoadSpriteFromUrl("", [&](SpritePtr s) { called = s == nullptr; });
     EXPECT_TRUE(called);
+}
+
+// No picture the decoder takes is larger than the cap: a longer body stops as it passes the cap,
+// and a length announced past it stops before the body.
+TEST_F(AssetsLoaderTest, APictureDownloadPastTheSizeCapStopsWithALogLine) {
+    struct Case {
+        const char* name;
+        std::string head;
+        long long filler;
+        const char* logLine;
+    };
+    const long long cap = AssetsLoader::c_maxPictureBytes;
+    const Case cases[] = {
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", cap + (1 << 20),
+         "failed: larger than 68157440 bytes"},
+        {"a length past the cap", "HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n\r\n", 0,
+         "(Maximum file size exceeded, HTTP 200)"},
+    };
+    EXPECT_EQ(cap, 4096LL * 4096 * 4 + (1 << 20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoldingServer server(c.head, c.filler);
+        auto download = AssetsLoader::LoadSpriteFromUrlAsync(server.Url("/big.png"));
+        ASSERT_TRUE(WaitForDownload(download)) << "the download waited for the server to stop";
+        EXPECT_EQ(download.Result(), nullptr);
+        EXPECT_TRUE(host.LogContains(c.logLine));
+    }
 }
 
 }  // namespace loader_test

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -130,6 +131,26 @@ class FileDownloaderTest : public ServiceTest {
             return outcome.finished.has_value();
         });
     }
+    // A server that sends `bytes` and then holds the connection: the download, set up by
+    // `configure`, fails on its own before the server lets go, and the local file stays.
+    void ExpectAFailureWhileTheServerHolds(const std::string& bytes, const std::function<void(FileDownloader&)>& configure) {
+        WriteFile(Local(), "old");
+        std::atomic<bool> serverGaveUp{false};
+        LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
+            SendAll(fd, bytes);
+            s.WaitForRelease();
+            serverGaveUp = true;
+        });
+        FileDownloader downloader(server.Url("/level.bin"), Local().string());
+        configure(downloader);
+        Outcome outcome;
+        Start(downloader, outcome);
+        ASSERT_TRUE(WaitFor(downloader, outcome));
+        EXPECT_FALSE(serverGaveUp) << "the download waited for the server to let go";
+        EXPECT_EQ(outcome.finished, false);
+        EXPECT_EQ(ReadFile(Local()), "old");
+        server.Release();
+    }
 };
 
 TEST_F(FileDownloaderTest, WritesTheBodyAndReportsProgress) {
@@ -217,22 +238,55 @@ TEST_F(FileDownloaderTest, RedirectsAreFollowedUpToTheCap) {
 // A server that stops sending in the middle of the body: the download fails on its own, while
 // the server still holds the connection.
 TEST_F(FileDownloaderTest, AStalledTransferFailsAfterTheStallTimeOut) {
+    ExpectAFailureWhileTheServerHolds(Response("200 OK", "p", 1000),
+                                      [](FileDownloader& downloader) { downloader.stallTimeoutSeconds = 1; });
+}
+
+// A server that keeps sending, slowly enough never to stall: the total time-out ends it.
+TEST_F(FileDownloaderTest, ATransferThatNeverEndsFailsAfterTheTotalTimeOut) {
     WriteFile(Local(), "old");
     std::atomic<bool> serverGaveUp{false};
-    LoopbackServer server([&](int fd, const std::string&, LoopbackServer& s) {
-        SendAll(fd, Response("200 OK", "p", 1000));
-        s.WaitForRelease();
+    LoopbackServer server([&](int fd, const std::string&, LoopbackServer&) {
+        SendAll(fd, Response("200 OK", "", 100000));
+        for (int i = 0; i < 80; ++i) {  // eight seconds of a byte every tenth, while the client stays
+            if (::send(fd, "x", 1, MSG_NOSIGNAL) <= 0) return;
+            std::this_thread::sleep_for(100ms);
+        }
         serverGaveUp = true;
     });
     FileDownloader downloader(server.Url("/level.bin"), Local().string());
-    downloader.stallTimeoutSeconds = 1;
+    downloader.stallTimeoutSeconds = 60;
+    downloader.totalTimeoutSeconds = 1;
     Outcome outcome;
     Start(downloader, outcome);
     ASSERT_TRUE(WaitFor(downloader, outcome));
-    EXPECT_FALSE(serverGaveUp) << "the download waited for the server to close";
+    EXPECT_FALSE(serverGaveUp) << "the download waited for the server to stop";
     EXPECT_EQ(outcome.finished, false);
     EXPECT_EQ(ReadFile(Local()), "old");
-    server.Release();
+}
+
+// The cap holds as bytes arrive when no length is announced, and before any byte of the body
+// for a length announced past it.
+TEST_F(FileDownloaderTest, ABodyPastTheSizeCapFailsAsItArrives) {
+    struct Case {
+        const char* name;
+        std::string headers;
+        size_t sent;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 5000, "failed: larger than 4096 bytes"},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n", 5000,
+         "failed: larger than 4096 bytes"},
+        {"a length past the cap", Response("200 OK", "", 1LL << 40), 0, "failed: Maximum file size exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::ClearCaptured();
+        ExpectAFailureWhileTheServerHolds(c.headers + std::string(c.sent, 'x'),
+                                          [](FileDownloader& downloader) { downloader.maxFileBytes = 4096; });
+        EXPECT_TRUE(host_.LogContains(c.logLine));
+    }
 }
 
 TEST_F(FileDownloaderTest, OnlyWebAddressesAreFetched) {

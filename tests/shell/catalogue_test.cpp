@@ -42,6 +42,19 @@ TEST_F(CatalogueTest, LoopPlanTakesNextLevelOfEachKindAndSkipsKindsThatRanOut) {
     EXPECT_EQ(plan.test.size(), levels.size());
 }
 
+TEST_F(CatalogueTest, LoopPlanWithAHugeLoopsCountStopsAfterTheLongestKindWithALogLine) {
+    OldGameConfigData plan;
+    from_json(nlohmann::json{{"loopsCount", 2147483647}, {"sequence", {"Puzzle", "Memory"}}}, plan);
+    plan.SetExternalLogicGameDatasContainer(MakeRegistry({{LGT::Puzzle, 2}, {LGT::Memory, 3}}));
+    LevelDatas levels = plan.GetLevelDatas();
+    EXPECT_EQ(Texts(levels), (std::vector<std::string>{"Game Puzzle index = 0", "Game Memory index = 0",
+                                                        "Game Puzzle index = 1", "Game Memory index = 1",
+                                                        "Game Memory index = 2"}));
+    EXPECT_TRUE(host.LogContains("OldGameConfigData : loopsCount 2147483647 is more than the 3 levels of the longest kind"));
+    EXPECT_EQ(host.LogCount(" Level for game type Puzzle index = 2 is not exist!"), 1u);
+    EXPECT_EQ(host.LogCount(" Level for game type Puzzle index = 3 is not exist!"), 0u);
+}
+
 TEST_F(CatalogueTest, LoopPlanKindNamedTwiceGivesDistinctEntries) {
     OldGameConfigData plan;
     plan.SetExternalLogicGameDatasContainer(MakeRegistry({{LGT::Puzzle, 1}}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/testing/test_host.h"
 #include "shell/core/game_data_manager.h"
@@ -136,6 +137,16 @@ TEST_F(GameDataManagerTest, LegacyImportWithFourKindsKeepsCounterInMemory) {
     EXPECT_EQ(m->GetOldLevelsPassedCount(), 4);
     EXPECT_EQ(m->playerData().rankScore(), 0);  // rankLevel 0 never gives a negative score
     EXPECT_FALSE(host.LogContains("GameDataManager : completed"));
+    EXPECT_FALSE(std::filesystem::exists(SaveSystem::PATH()));
+}
+
+TEST_F(GameDataManagerTest, LegacyImportOfTheSmallestRankLevelGivesScoreZeroWithALogLine) {
+    WriteLegacy(3, std::numeric_limits<int32_t>::min());
+    GameDataManager* m = Start({LGT::Puzzle, LGT::Memory});
+    EXPECT_EQ(m->GetTotalCompletedLevelsCount(), 2);
+    EXPECT_EQ(m->playerData().rankScore(), 0);
+    EXPECT_EQ(m->playerData().rankIndex(), 0);
+    EXPECT_TRUE(host.LogContains("OldSavedDataGetterHelper : rankLevel -2147483648 is below 0; read as 0"));
     EXPECT_FALSE(std::filesystem::exists(SaveSystem::PATH()));
 }
 

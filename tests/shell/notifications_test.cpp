@@ -293,3 +293,24 @@ TEST(GameNotificationsManagerTest, IdsFromTheFileStayInRangeAndWrapPastTheLarges
     EXPECT_EQ(first->notification->id, 2);
     EXPECT_EQ(second->notification->id, 3);
 }
+
+// Ids 1..40,000 pending after a wrap (2.1 MB): each id tried was compared with every pending one.
+TEST(GameNotificationsManagerTest, TheIdAfterAWrapPassesOverManyPendingIdsInOnePass) {
+    TestHost host({.file_prefs = true});
+    DateTime later;
+    ASSERT_TRUE(DateTime::TryCreate(9000, 1, 1, 0, 0, 0, 0, Kestrova::DateTimeKind::Local, later));
+    const std::string when = Kestrova::FormatInvariantDateTime(later);
+    constexpr int kPending = 40000;
+    nlohmann::json file = {{"nextId", 2147483647}, {"pending", nlohmann::json::array()}};
+    for (int id = 1; id <= kPending; ++id) file["pending"].push_back({{"id", id}, {"deliveryTime", when}});
+    file["pending"].push_back({{"id", 2147483647}, {"deliveryTime", when}});
+    std::filesystem::create_directories(GameNotificationsManager::FilePath().parent_path());
+    std::ofstream(GameNotificationsManager::FilePath()) << file.dump();
+
+    GameNotificationsManager manager;
+    manager.Initialize({});
+    ASSERT_EQ(manager.pendingNotifications().size(), static_cast<size_t>(kPending) + 1);
+    auto made = manager.ScheduleNotification(manager.CreateNotification());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->notification->id, kPending + 1);
+}

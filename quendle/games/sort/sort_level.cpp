@@ -32,6 +32,9 @@ std::vector<std::vector<int>> SortLevelJSON::Tubes() const {
 
 std::string SortLevelJSON::Validate() const {
     if (maxPlaces < 1) return "the capacity maxPlaces is " + std::to_string(maxPlaces) + ", not at least 1";
+    if (maxPlaces > kMaxCapacity)
+        return "the capacity maxPlaces is " + std::to_string(maxPlaces) + ", more than the " +
+               std::to_string(kMaxCapacity) + " a tube is drawn with";
     const auto tubes = Tubes();
     for (size_t i = 0; i < tubes.size(); ++i) {
         if (static_cast<int>(tubes[i].size()) > maxPlaces) {

@@ -13,12 +13,16 @@
 
 namespace GameScripts::Sort {
 
+// The largest capacity a tube is drawn with; a taller tube would not fit the field.
+inline constexpr int kMaxCapacity = 16;
+
 struct SortLevelJSON : ILevelJSON {
     const std::string& LevelType() const override { return levelType; }
     void SetLevelType(std::string type) override { levelType = std::move(type); }
     int AmountOfPlaces() const override { return amountOfPlaces; }
     void SetAmountOfPlaces(int amount) override { amountOfPlaces = amount; }
-    // A capacity below 1 or a tube listing more balls than the capacity is a shape error.
+    // A capacity below 1 or above kMaxCapacity or a tube listing more balls than the capacity is a
+    // shape error.
     void ReadFrom(LevelJsonReader& reader);
 
     std::string levelType;

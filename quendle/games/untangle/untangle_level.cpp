@@ -42,7 +42,12 @@ bool ReadConnections(const nlohmann::json& value, std::vector<UntangleConnection
 void UntangleLevelJSONNew::ReadFrom(LevelJsonReader& reader) {
     reader.Optional("levelType", levelType);
     reader.Optional("amountOfPlaces", amountOfPlaces);
-    reader.Require("pointMatrix", pointMatrix);
+    if (reader.Require("pointMatrix", pointMatrix) &&
+        (pointMatrix.Rows() > kMaxPointMatrixSide || pointMatrix.Columns() > kMaxPointMatrixSide)) {
+        reader.Fail("pointMatrix",
+                    "is larger than " + std::to_string(kMaxPointMatrixSide) + " cells on a side");
+        return;
+    }
     const nlohmann::json* connections = reader.Find("connectionMatrix");
     if (!connections) {
         engine::Log::Warning(engine::Format("{0} has no connectionMatrix: the level has no lines", reader.context()));

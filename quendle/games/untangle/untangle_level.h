@@ -23,12 +23,15 @@
 namespace GameScripts::Untangle {
 
 inline constexpr int kPointCell = 1;
+// The largest grid side a level may have; a larger grid is a shape error.
+inline constexpr int kMaxPointMatrixSide = 32;
 
 // One line of a level: its ends as read, each [row, column, ...].
 using UntangleConnectionEntry = std::vector<std::vector<int>>;
 
 struct UntangleLevelJSONNew : LevelJSONFields {
-    // "pointMatrix" must be rows of integers of one length; a missing "connectionMatrix" gives a
+    // "pointMatrix" must be rows of integers of one length, at most kMaxPointMatrixSide each way;
+    // a missing "connectionMatrix" gives a
     // level without lines (logged), one that is not nested arrays of integers a shape error.
     void ReadFrom(LevelJsonReader& reader);
 

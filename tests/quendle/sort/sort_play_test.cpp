@@ -4,6 +4,7 @@
 // and two rows, the tutorial's gates and the levels that cannot be built.
 
 #include "sort_support.h"
+#include "tests/quendle/test_kind.h"
 
 #include <cmath>
 
@@ -281,6 +282,16 @@ TEST_F(SortPlayFixture, LevelsThatCannotBeBuiltAreLoggedAndNeverWon) {
     EXPECT_TRUE(host.LogContains("tube 1 lists more balls than its capacity 3"));
     EXPECT_EQ(m->AllSortItems().size(), 3u);
     for (SortItem* ball : m->AllSortItems()) EXPECT_NE(ball->CurrentPlace(), nullptr) << "every ball has its slot";
+}
+
+TEST_F(SortPlayFixture, ACapacityNoBoardCanShowIsALoadErrorAndLeavesTheBoardEmpty) {
+    quendle_test::TestKindAssets assets;
+    assets.WriteFile("Levels/Sort/1/levelJSON.json", R"({"balls": [[1, 2], [2, 1], []], "maxPlaces": 2147483647})");
+    Load(1, false);
+    EXPECT_EQ(shell->loadCallbacks(), 1);
+    EXPECT_TRUE(host.LogContains("the capacity maxPlaces is 2147483647, more than the 16 a tube is drawn with"));
+    EXPECT_TRUE(Manager()->PlaceContainers().empty());
+    EXPECT_FALSE(Controller()->CheckForMatch());
 }
 
 }  // namespace

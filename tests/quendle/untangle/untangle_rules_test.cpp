@@ -252,6 +252,16 @@ struct BadLevelCase {
     friend void PrintTo(const BadLevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// A 1000 by 1000 grid (2 MB): building its cells took minutes.
+const std::string kHugeGrid = [] {
+    std::string row = "[1";
+    for (int c = 1; c < 1000; ++c) row += ",0";
+    row += "]";
+    std::string text = R"({"pointMatrix": [)";
+    for (int r = 0; r < 1000; ++r) text += (r ? "," : "") + row;
+    return text + R"(], "connectionMatrix": [[[0,0],[1,0]]]})";
+}();
+
 class UntangleBadLevelTest : public UntangleFixture, public ::testing::WithParamInterface<BadLevelCase> {};
 
 TEST_P(UntangleBadLevelTest, IsRejectedOrSkippedWithALogLineAndTheGameStillLoads) {
@@ -290,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "has rows of different lengths"},
         BadLevelCase{"connectionsNotPairs", R"({"pointMatrix": [[1,1]], "connectionMatrix": [[0,0,0,1]]})", false, 0, 0,
                      "is not a list of lines"},
-        BadLevelCase{"notJson", "{pointMatrix", false, 0, 0, "Untangle/1/levelJSON"}),
+        BadLevelCase{"notJson", "{pointMatrix", false, 0, 0, "Untangle/1/levelJSON"},
+        BadLevelCase{"hugeGrid", kHugeGrid.c_str(), false, 0, 0, "key \"pointMatrix\" is larger than 32 cells on a side"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UntangleFixture, AMissingLevelLoadsAsAnEmptyFieldThatReachesTheShell) {
