@@ -13,6 +13,7 @@
 #include "quendle/framework/level_steps.h"
 #include "quendle/framework/screen_metrics.h"
 #include "engine/render/camera.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts::Sticks {
 
@@ -164,7 +165,7 @@ void SticksNumber::SetNumberOnStart(int n, const std::vector<SticksNumberPattern
     for (int order : pattern->filledPlaces) {
         SticksPlace* place = segment(order);
         if (place == nullptr) return;
-        engine::GameObject* go = engine::Instantiate(stickTemplate, nullptr);
+        engine::GameObject* go = InstantiateInSceneOf(gameObject(), stickTemplate);
         go->transform()->SetPosition(place->GetPosition());
         auto* stick = go->AddComponent<SticksItem>();
         stick->SetItemData(std::make_shared<SticksFigures::SticksData>(place, false));
