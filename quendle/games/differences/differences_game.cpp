@@ -113,6 +113,11 @@ DifferencesPointManager::DifferencesPointManager(std::vector<DifferencesImage*> 
     _diffAmount = count / 2;
 }
 
+DifferencesPointManager::~DifferencesPointManager() {
+    for (const Wired& w : _wired)
+        if (DifferencesPoint* point = w.point.get()) point->OnClicked.Remove(w.token);
+}
+
 void DifferencesPointManager::PointClicked(int representation) {
     ++_currentClickedPoints;
     for (const auto& image : _images) {
