@@ -7,9 +7,9 @@
 //            type string and the random flag, and the scene "Game" + type string loads additively
 //         -> the scene's GameSceneController sets the kind's controller up (game_scene_controller.h)
 //
-// A kind outside GameType, a negative index, a missing or short rotation asset, an entry without a
-// type string or an unregistered scene is refused with an error line: nothing loads and the
-// shell's callback gets an empty adapter at once.
+// A kind outside GameType, a negative index or one past the kind's last level, a missing or short
+// rotation asset, an entry without a type string or an unregistered scene is refused with an error
+// line: nothing loads and the shell's callback gets an empty adapter at once.
 
 #include <memory>
 #include <string>
@@ -142,6 +142,13 @@ private:
     static inline bool s_isRandom = false;
     static inline bool s_isHaveTurns = false;
 };
+
+// Folder of the kinds' loader and data-getter assets, one pair per kind: <Type>Loader,
+// <Type>DataGetter.
+inline constexpr const char* c_kindAssetsFolder = "Quendle";
+
+// The kind's number of levels as its data-getter asset gives it; -1 when it has no such asset.
+int LevelsCount(GameType gameType);
 
 // The shell's road into a kind, and a direct road for development scenes.
 class SceneLoader : public engine::Component, public Kestrova::IOffsetContainer {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/testing/test_host.h"
 #include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/level_routing.h"
@@ -125,6 +127,44 @@ TEST_F(RoutingTest, RefusedRequestsLoadNothingAndCallBackEmptyAtOnce) {
         EXPECT_EQ(LevelTracker::LevelToLoad(), 1);
         host.Step(2);
         EXPECT_EQ(engine::SceneManager::GetSceneByName("GameWeights"), nullptr);
+    }
+}
+
+// An index past a kind's last level, the largest int among them, is a load that cannot be served:
+// for every kind the loader calls back at once with no game and nothing loads, while the last level
+// itself is routed.
+TEST_F(RoutingTest, AnIndexPastTheLastLevelIsRefusedForEveryKind) {
+    for (int i = 0; i < GameScripts::c_gameTypesCount; ++i) {
+        const auto type = static_cast<GameType>(i);
+        const int count = GameScripts::LevelsCount(type);
+        ASSERT_GT(count, 0) << GameScripts::ToText(type);
+        const std::string scene = "Game" + GameScripts::ToText(type);
+        engine::SceneManager::Register(scene, [](engine::Scene&) {});
+        GameScripts::LogicGameSceneLoader loader;
+        loader._logicGameType = type;
+        for (int index : {count, std::numeric_limits<int>::max()}) {
+            SCOPED_TRACE(scene + " " + std::to_string(index));
+            host.ClearLog();
+            int callbacks = 0;
+            bool empty = false;
+            loader.LoadLogicGame(Input(index), [&](Kestrova::LogicGameAdapterRef a) {
+                ++callbacks;
+                empty = !a;
+            });
+            EXPECT_EQ(callbacks, 1);
+            EXPECT_TRUE(empty);
+            EXPECT_TRUE(host.LogContains(index == count ? engine::Format("is outside the {0} levels", count) : "is not a level"));
+            EXPECT_FALSE(Controller::StoredSceneParameters());
+            host.Step(2);
+            EXPECT_EQ(engine::SceneManager::GetSceneByName(scene), nullptr);
+        }
+        loader.LoadLogicGame(Input(count - 1), [](Kestrova::LogicGameAdapterRef) {});
+        EXPECT_EQ(LevelTracker::LevelToLoad(), count) << scene;
+        host.Step(2);
+        EXPECT_NE(engine::SceneManager::GetSceneByName(scene), nullptr) << scene;
+        (void)engine::SceneManager::UnloadSceneAsync(scene);
+        host.Step(2);
+        Controller::ClearStoredSceneParameters();
     }
 }
 
