@@ -170,12 +170,6 @@ bool SceneLoader::LoadLevel(std::shared_ptr<Kestrova::CommonInputLogicGameData> 
                                           inputLogicGameData ? inputLogicGameData->Index() : -1, ToText(gameType)));
         return refuse();
     }
-    if (const int count = LevelsCount(gameType); count >= 0 && inputLogicGameData->Index() >= count) {
-        engine::Log::Error(engine::Format("[Quendle] SceneLoader : Level index {0} is outside the {1} levels of {2}; "
-                                          "nothing loads",
-                                          inputLogicGameData->Index(), count, ToText(gameType)));
-        return refuse();
-    }
     if (!SetStaticValues(gameType, inputLogicGameData->Index() + 1)) return refuse();
     Abstractions::AbstractGameController::SceneParameters parameters;
     parameters.sceneLoadedName = s_sceneName;
@@ -219,6 +213,13 @@ void LogicGameSceneLoader::LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLo
         if (callback) callback(nullptr);
         return;
     }
+    if (inputLogicGameData && _levelsCount >= 0 && inputLogicGameData->Index() >= _levelsCount) {
+        engine::Log::Error(engine::Format("[Quendle] LogicGameSceneLoader : Level index {0} is outside the {1} levels "
+                                          "of {2}; nothing loads",
+                                          inputLogicGameData->Index(), _levelsCount, ToText(_logicGameType)));
+        if (callback) callback(nullptr);
+        return;
+    }
     SceneLoader::LoadLevel(std::move(inputLogicGameData), _logicGameType, true, std::move(callback));
 }
 
@@ -232,7 +233,9 @@ void from_json(const nlohmann::json& j, LogicGameSceneLoader& loader) {
     if (!TryParseGameType(name, loader._logicGameType)) {
         reader.Fail("logicGameType", engine::Format("names no kind ({0})", name));
         loader._valid = false;
+        return;
     }
+    loader._levelsCount = LevelsCount(loader._logicGameType);
 }
 
 void from_json(const nlohmann::json& j, LogicGameDataGetter& getter) {
