@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "quendle/framework/game_scene_controller.h"
+#include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
 
 namespace app::quendle {
@@ -29,7 +30,7 @@ inline constexpr const char* kAudioBtnSubscriberTemplate = "QuendleAudioBtnSubsc
 // named by "Default/BasePlaceConfigSO".
 inline constexpr const char* kWeightsItemPlaceTemplate = "WeightsItemPlace";
 // Folder of the loader and data-getter assets, one pair per kind: <Type>Loader, <Type>DataGetter.
-inline constexpr const char* kKindAssetsFolder = "Quendle";
+inline constexpr const char* kKindAssetsFolder = GameScripts::c_kindAssetsFolder;
 
 struct SceneBase {
     engine::Camera* camera = nullptr;

@@ -1,5 +1,10 @@
 #include "app/shell_screens.h"
 
+#include "app/pollund_laser_scene.h"
+#include "app/pollund_memory_scene.h"
+#include "app/pollund_pipes_scene.h"
+#include "app/pollund_puzzle_scene.h"
+#include "app/pollund_ropes_scene.h"
 #include "app/rank_badge.h"
 #include "app/tutorial_parts.h"
 #include "app/ui_parts.h"
@@ -15,6 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/camera.h"
+#include "quendle/framework/audio.h"
 #include "shell/core/app_config.h"
 #include "shell/core/game_data_manager.h"
 #include "shell/core/localization_manager.h"
@@ -32,6 +38,7 @@
 #include "shell/ui/line_progress_vc.h"
 #include "shell/ui/move_obj_ac.h"
 #include "shell/ui/rank_vc.h"
+#include "shell/ui/sound_components.h"
 
 namespace app {
 
@@ -431,6 +438,25 @@ void BuildGameScene(Scene&) {
         listeners, Kestrova::kSticksGameTypeEventKey, [dataRef](Kestrova::SticksGameType type) {
             if (dataRef) dataRef->SticksGameTypeReceived(type);
         });
+
+    // The kinds' sound cues, each sound started at most once at a time, under the sound switch.
+    auto* sounds = listeners->AddComponent<Shell::SoundEventsHandler>();
+    Ref<Shell::SoundEventsHandler> soundsRef(sounds);
+    const std::pair<const char*, const char*> cues[] = {
+        {GameScripts::kQuendleTapSoundKey, "tap"},   {GameScripts::kQuendleUnTapSoundKey, "untap"},
+        {GameScripts::kQuendleWooshSoundKey, "woosh"}, {GameScripts::kQuendleTickSoundKey, "tick"},
+        {kPollundPuzzleTapSoundKey, "tap"},          {kPollundPuzzleSwapSoundKey, "untap"},
+        {kPollundMemoryTapSoundKey, "tap"},          {kPollundMemoryWrongSoundKey, "untap"},
+        {kPollundPipesTapSoundKey, "tap"},           {kPollundLaserPickSoundKey, "tap"},
+        {kPollundLaserDropSoundKey, "untap"},        {kPollundRopesTapSoundKey, "tap"},
+        {kPollundRopesDropSoundKey, "untap"},
+    };
+    for (const auto& [key, sound] : cues) {
+        auto config = Resources::LoadConfig<Shell::ImprovedSoundConfig>(std::string("Sounds/Configs/") + sound);
+        Listen<BoolGameEventListener, BoolGameEvent>(listeners, key, [soundsRef, config](bool) {
+            if (soundsRef) soundsRef->PlaySoundEffectWitDiscardSoundsInOneFrame(config.get());
+        });
+    }
 }
 
 // ---- LevelCompleteScene ----

@@ -44,6 +44,21 @@ def click(seconds, volume=0.4):
     return out
 
 
+def noise_sweep(seconds, volume=0.3):
+    """Noise through a one-pole low-pass that opens and closes, from a fixed-seed generator."""
+    n = int(RATE * seconds)
+    state = 54321
+    level = 0.0
+    out = []
+    for i in range(n):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        noise = state / 0x3FFFFFFF - 1.0
+        k = 0.05 + 0.4 * math.sin(math.pi * i / n)
+        level += k * (noise - level)
+        out.append(volume * envelope(i, n, n // 4, n // 2) * level)
+    return out
+
+
 def chord(seconds, freqs, volume=0.3):
     """Sustained sines with a slow swell, ending at zero so the track loops cleanly."""
     n = int(RATE * seconds)
@@ -81,6 +96,11 @@ SOUNDS = {
     "button_click": lambda: click(0.05),
     "percent_tick": lambda: sweep(0.04, 1400, 1700, 0.25),
     "level_complete": lambda: chime([(659.25, 0.16), (880.0, 0.5)]),
+    # a piece picked up, put down, thrown and a cell filled
+    "tap": lambda: sweep(0.06, 700, 1100, 0.35),
+    "untap": lambda: sweep(0.07, 900, 520, 0.35),
+    "woosh": lambda: noise_sweep(0.22),
+    "tick": lambda: sweep(0.03, 2000, 2200, 0.2),
     "music_calm": lambda: chord(2.0, [220.0, 261.63, 329.63]),
     "music_bright": lambda: chord(2.0, [261.63, 329.63, 392.0]),
 }

@@ -97,12 +97,13 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     loaded_.push_back(s);
     if (mode == LoadSceneMode::Single || !active_) SetActive(s);
 
+    // What the scene's components make at creation (Awake, OnEnable) is the scene's too.
     Scene* previous = building_;
     building_ = s;
     BeginConstruction();
     build(*s);
-    building_ = previous;
     EndConstruction();
+    building_ = previous;
     // What only the scenes just left behind used goes now; what the new scene took up stays.
     if (mode == LoadSceneMode::Single) Resources::UnloadUnusedAssets();
     events_.scene_loaded.Invoke(s, mode);

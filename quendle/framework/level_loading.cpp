@@ -2,6 +2,7 @@
 
 #include "engine/platform/json.h"
 #include "quendle/framework/level_routing.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts {
 
@@ -55,6 +56,13 @@ AbstractItemSpawner::AbstractItemSpawner(engine::Template itemPrefab,
 void AbstractItemSpawner::Build() {
     CreateItems();
     PlaceItems();
+}
+
+engine::GameObject* AbstractItemSpawner::CreateHolder(const std::string& name) const {
+    for (const auto& place : _itemPlaces)
+        if (IItemPlace* p = place.get())
+            if (engine::GameObject* go = p->GetGameObject()) return CreateInSceneOf(go, name);
+    return nullptr;
 }
 
 engine::SpritePtr AbstractItemSpawner::GetSprite(const std::string& folder, const std::string& name) {

@@ -193,6 +193,10 @@ public:
     virtual void CreateItems() = 0;
 
 protected:
+    // A root object for the pieces in the scene of the spawner's places, which is the kind's;
+    // null when no place is left, so nothing needs holding.
+    engine::GameObject* CreateHolder(const std::string& name) const;
+
     std::vector<engine::InterfaceRef<IItem>> _panelItems;
     const ILevelJSON* _lvl = nullptr;
     std::string _lvlFolder;

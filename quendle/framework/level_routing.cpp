@@ -1,6 +1,7 @@
 #include "quendle/framework/level_routing.h"
 
 #include <array>
+#include <limits>
 
 #include "engine/assets/resources.h"
 #include "engine/input/input.h"
@@ -137,6 +138,14 @@ void LevelRotationManager::SetAssetForTests(std::shared_ptr<const LevelRotationS
     s_isReady = true;
 }
 
+int LevelsCount(GameType gameType) {
+    if (!Known(gameType)) return -1;
+    const std::string path = std::string(c_kindAssetsFolder) + "/" + ToText(gameType) + "DataGetter";
+    if (!engine::Resources::Exists(path)) return -1;
+    auto getter = engine::Resources::LoadConfig<LogicGameDataGetter>(path);
+    return getter ? getter->_logicGameData.GamesCount() : -1;
+}
+
 bool SceneLoader::SetStaticValues(GameType gameType, int levelNumber) {
     if (!LevelRotationManager::IdentifyTypeAndDifficulty(gameType, levelNumber)) return false;
     LevelTracker::SetLevelToLoad(levelNumber);
@@ -154,7 +163,9 @@ bool SceneLoader::LoadLevel(std::shared_ptr<Kestrova::CommonInputLogicGameData> 
         if (callback) callback(nullptr);
         return false;
     };
-    if (!inputLogicGameData || inputLogicGameData->Index() < 0) {
+    // The level number is index + 1, so the largest int is no index either.
+    if (!inputLogicGameData || inputLogicGameData->Index() < 0 ||
+        inputLogicGameData->Index() == std::numeric_limits<int>::max()) {
         engine::Log::Error(engine::Format("[Quendle] SceneLoader : Level index {0} of {1} is not a level; nothing loads",
                                           inputLogicGameData ? inputLogicGameData->Index() : -1, ToText(gameType)));
         return refuse();
@@ -202,6 +213,13 @@ void LogicGameSceneLoader::LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLo
         if (callback) callback(nullptr);
         return;
     }
+    if (inputLogicGameData && _levelsCount >= 0 && inputLogicGameData->Index() >= _levelsCount) {
+        engine::Log::Error(engine::Format("[Quendle] LogicGameSceneLoader : Level index {0} is outside the {1} levels "
+                                          "of {2}; nothing loads",
+                                          inputLogicGameData->Index(), _levelsCount, ToText(_logicGameType)));
+        if (callback) callback(nullptr);
+        return;
+    }
     SceneLoader::LoadLevel(std::move(inputLogicGameData), _logicGameType, true, std::move(callback));
 }
 
@@ -215,7 +233,9 @@ void from_json(const nlohmann::json& j, LogicGameSceneLoader& loader) {
     if (!TryParseGameType(name, loader._logicGameType)) {
         reader.Fail("logicGameType", engine::Format("names no kind ({0})", name));
         loader._valid = false;
+        return;
     }
+    loader._levelsCount = LevelsCount(loader._logicGameType);
 }
 
 void from_json(const nlohmann::json& j, LogicGameDataGetter& getter) {

@@ -7,9 +7,10 @@
 //            type string and the random flag, and the scene "Game" + type string loads additively
 //         -> the scene's GameSceneController sets the kind's controller up (game_scene_controller.h)
 //
-// A kind outside GameType, a negative index, a missing or short rotation asset, an entry without a
-// type string or an unregistered scene is refused with an error line: nothing loads and the
-// shell's callback gets an empty adapter at once.
+// A kind outside GameType, a negative index (or the largest int), a missing or short rotation
+// asset, an entry without a type string or an unregistered scene is refused with an error line:
+// nothing loads and the shell's callback gets an empty adapter at once. The loader asset also
+// refuses an index past the kind's last level.
 
 #include <memory>
 #include <string>
@@ -143,6 +144,13 @@ private:
     static inline bool s_isHaveTurns = false;
 };
 
+// Folder of the kinds' loader and data-getter assets, one pair per kind: <Type>Loader,
+// <Type>DataGetter.
+inline constexpr const char* c_kindAssetsFolder = "Quendle";
+
+// The kind's number of levels as its data-getter asset gives it; -1 when it has no such asset.
+int LevelsCount(GameType gameType);
+
 // The shell's road into a kind, and a direct road for development scenes.
 class SceneLoader : public engine::Component, public Kestrova::IOffsetContainer {
 public:
@@ -184,7 +192,9 @@ private:
     static inline engine::Ref<SceneLoader> s_instance;
 };
 
-// A kind's loader asset, registered for the shell under the kind's loader name.
+// A kind's loader asset, registered for the shell under the kind's loader name. Read from its
+// file, it takes the kind's level count from the data-getter asset, and an index past it is no
+// level: the callback gets an empty adapter at once.
 //   {"logicGameType": "Weights"}
 class LogicGameSceneLoader : public Kestrova::ILogicGameLoader {
 public:
@@ -194,6 +204,8 @@ public:
     GameType _logicGameType = GameType::Differences;
     // False when the asset did not read; such a loader refuses every load.
     bool _valid = true;
+    // The kind's number of levels; -1: no bound.
+    int _levelsCount = -1;
 };
 void from_json(const nlohmann::json& j, LogicGameSceneLoader& loader);
 

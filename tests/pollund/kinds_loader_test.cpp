@@ -14,11 +14,10 @@
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
 #include "app/pollund_ropes_scene.h"
+#include "contract/testing/scene_contents.h"
 #include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
 #include "engine/platform/application.h"
-#include "engine/render/render_system.h"
-#include "engine/render/renderer.h"
 #include "engine/testing/test_host.h"
 #include "pollund/laser/laser_scene.h"
 #include "pollund/puzzle/puzzle_scene.h"
@@ -27,6 +26,8 @@ namespace {
 
 using Kestrova::BaseLevelsConfig;
 using Kestrova::GameLoader;
+using Kestrova::testing::ContentsOf;
+using Kestrova::testing::SceneContents;
 
 struct Kind {
     const char* name;
@@ -43,28 +44,6 @@ const std::vector<Kind>& Kinds() {
         {"ropes", app::RegisterPollundRopesScene, [] { return app::PollundRopesLevelsConfig(); }},
     };
     return kinds;
-}
-
-// What the shell's scene holds: every object under its roots, its renderers, and the frame's
-// draw commands.
-struct SceneContents {
-    size_t objects = 0;
-    size_t renderers = 0;
-    size_t drawCommands = 0;
-    bool operator==(const SceneContents&) const = default;
-};
-
-void Count(engine::Transform* t, SceneContents& out) {
-    ++out.objects;
-    out.renderers += t->gameObject()->GetComponents<engine::Renderer>().size();
-    for (int i = 0; i < t->childCount(); ++i) Count(t->GetChild(i), out);
-}
-
-SceneContents ContentsOf(engine::Scene* scene) {
-    SceneContents out;
-    for (engine::GameObject* root : scene->GetRootGameObjects()) Count(root->transform(), out);
-    out.drawCommands = engine::RenderSystem::Get().drawList().commands.size();
-    return out;
 }
 
 class KindsLoaderFixture : public ::testing::Test {
@@ -119,7 +98,7 @@ TEST_F(KindsLoaderFixture, LoadingAndUnloadingAKindLeavesTheShellsSceneAsItWas) 
             (void)engine::SceneManager::UnloadSceneAsync(config->SceneName());
             host.Step(3);
             ASSERT_EQ(engine::SceneManager::GetSceneByName(config->SceneName()), nullptr);
-            EXPECT_EQ(ContentsOf(shellScene), before);
+            EXPECT_EQ(ContentsOf(shellScene), before) << Kestrova::testing::RootNames(shellScene);
         }
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/assets/resources.h"
 #include "engine/testing/test_host.h"
 #include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/level_routing.h"
@@ -104,6 +107,7 @@ TEST_F(RoutingTest, RefusedRequestsLoadNothingAndCallBackEmptyAtOnce) {
         {"short asset", shortAsset, GameType::Unblock, 0, "holds 5 entries"},
         {"entry without type", untyped, GameType::Unblock, 0, "has no type string"},
         {"negative index", shortAsset, GameType::Weights, -1, "is not a level"},
+        {"largest index", full, GameType::Weights, std::numeric_limits<int>::max(), "is not a level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +129,47 @@ TEST_F(RoutingTest, RefusedRequestsLoadNothingAndCallBackEmptyAtOnce) {
         EXPECT_EQ(LevelTracker::LevelToLoad(), 1);
         host.Step(2);
         EXPECT_EQ(engine::SceneManager::GetSceneByName("GameWeights"), nullptr);
+    }
+}
+
+// An index past a kind's last level, the largest int among them, is a load that cannot be served:
+// for every kind the shipped loader asset calls back at once with no game and nothing loads, while
+// the last level itself is routed.
+TEST_F(RoutingTest, AnIndexPastTheLastLevelIsRefusedForEveryKind) {
+    for (int i = 0; i < GameScripts::c_gameTypesCount; ++i) {
+        const auto type = static_cast<GameType>(i);
+        const int count = GameScripts::LevelsCount(type);
+        ASSERT_GT(count, 0) << GameScripts::ToText(type);
+        const std::string scene = "Game" + GameScripts::ToText(type);
+        engine::SceneManager::Register(scene, [](engine::Scene&) {});
+        auto asset = engine::Resources::LoadConfig<GameScripts::LogicGameSceneLoader>(
+            std::string(GameScripts::c_kindAssetsFolder) + "/" + GameScripts::ToText(type) + "Loader");
+        ASSERT_TRUE(asset);
+        GameScripts::LogicGameSceneLoader loader = *asset;
+        ASSERT_EQ(loader._levelsCount, count);
+        for (int index : {count, std::numeric_limits<int>::max()}) {
+            SCOPED_TRACE(scene + " " + std::to_string(index));
+            host.ClearLog();
+            int callbacks = 0;
+            bool empty = false;
+            loader.LoadLogicGame(Input(index), [&](Kestrova::LogicGameAdapterRef a) {
+                ++callbacks;
+                empty = !a;
+            });
+            EXPECT_EQ(callbacks, 1);
+            EXPECT_TRUE(empty);
+            EXPECT_TRUE(host.LogContains(engine::Format("Level index {0} is outside the {1} levels", index, count)));
+            EXPECT_FALSE(Controller::StoredSceneParameters());
+            host.Step(2);
+            EXPECT_EQ(engine::SceneManager::GetSceneByName(scene), nullptr);
+        }
+        loader.LoadLogicGame(Input(count - 1), [](Kestrova::LogicGameAdapterRef) {});
+        EXPECT_EQ(LevelTracker::LevelToLoad(), count) << scene;
+        host.Step(2);
+        EXPECT_NE(engine::SceneManager::GetSceneByName(scene), nullptr) << scene;
+        (void)engine::SceneManager::UnloadSceneAsync(scene);
+        host.Step(2);
+        Controller::ClearStoredSceneParameters();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/object_pool.h"
 #include "quendle/framework/screen_metrics.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts::Differences {
 
@@ -112,6 +113,11 @@ DifferencesPointManager::DifferencesPointManager(std::vector<DifferencesImage*> 
     _diffAmount = count / 2;
 }
 
+DifferencesPointManager::~DifferencesPointManager() {
+    for (const Wired& w : _wired)
+        if (DifferencesPoint* point = w.point.get()) point->OnClicked.Remove(w.token);
+}
+
 void DifferencesPointManager::PointClicked(int representation) {
     ++_currentClickedPoints;
     for (const auto& image : _images) {
@@ -172,7 +178,7 @@ void DifferencesGameController::SpawnLevel(int level) {
     std::vector<engine::GameObject*> objects;
     if (so) {
         for (const DifferencesImageRecord& record : so->images) {
-            engine::GameObject* go = engine::Instantiate(_imagePrefab);
+            engine::GameObject* go = InstantiateInSceneOf(gameObject(), _imagePrefab);
             auto* image = go ? go->GetComponent<DifferencesImage>() : nullptr;
             if (!image) {
                 engine::Log::Error("DifferencesGameController : The picture template has no DifferencesImage");
@@ -234,7 +240,7 @@ void DifferencesGameController::SetTapSoundObjs() {
     for (const auto& ref : _imagesGo) {
         engine::GameObject* image = ref.get();
         if (!image) continue;
-        engine::GameObject* go = engine::Instantiate(_tapSoundPlayer);
+        engine::GameObject* go = InstantiateInSceneOf(gameObject(), _tapSoundPlayer);
         if (!go) continue;
         const engine::Vector3 p = image->transform()->position();
         go->transform()->SetPosition({p.x, p.y, 1});
@@ -261,7 +267,7 @@ void DifferencesGameController::DisableItems() {
 
 void DifferencesGameController::Tutorial() {
     if (LevelTracker::LevelToLoad() >= LevelTracker::LevelsCycle() || !_point || !_arrowPrefab.valid()) return;
-    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab);
+    engine::GameObject* arrow = InstantiateInSceneOf(gameObject(), _arrowPrefab);
     if (!arrow) return;
     _tutorial = std::make_shared<DifferencesTutorial>(arrow, std::vector<engine::Vector3>{*_point}, 0.8f);
     _tutorial->StartTutorial();

@@ -73,6 +73,10 @@ public:
 class DifferencesPointManager {
 public:
     explicit DifferencesPointManager(std::vector<DifferencesImage*> images);
+    // Its subscriptions end with it: a point that outlives the manager reaches nothing.
+    ~DifferencesPointManager();
+    DifferencesPointManager(const DifferencesPointManager&) = delete;
+    DifferencesPointManager& operator=(const DifferencesPointManager&) = delete;
 
     void PointClicked(int representation);
     static void ApplyVisualEffect(DifferencesPoint* point);

@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/singletons.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts::Equations {
 
@@ -274,7 +275,7 @@ void EquationsGameController::Tutorial() {
         return;
     }
     if (!_arrowPrefab.valid() || !engine::Templates::Exists(_arrowPrefab.name)) return;
-    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab, nullptr);
+    engine::GameObject* arrow = InstantiateInSceneOf(gameObject(), _arrowPrefab);
     std::vector<engine::Vector3> points{tile->DefaultPlace()->GetPosition(), target->GetPosition()};
     _tutorial = std::make_shared<EquationTutorial>(arrow, points, c_tutorialDelay);
     _tutorial->StartTutorial();

@@ -42,7 +42,7 @@ void EquationsItem::OnDrag(engine::PointerEventData*) {
 
 void EquationsItemSpawner::CreateItems() {
     const auto* level = dynamic_cast<const EquationsLevelJSON*>(_lvl);
-    engine::GameObject* holder = engine::GameObject::Create("PanelItems");
+    engine::GameObject* holder = CreateHolder("PanelItems");
     for (size_t i = 0; i < _itemPlaces.size(); ++i) {
         IItemPlace* place = _itemPlaces[i].get();
         if (place == nullptr) continue;

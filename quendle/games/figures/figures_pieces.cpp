@@ -538,7 +538,7 @@ void FigureItem::SetPosition() {
 
 void FiguresItemSpawner::CreateItems() {
     const auto* level = dynamic_cast<const FiguresLevelJSON*>(_lvl);
-    engine::GameObject* holder = engine::GameObject::Create("FiguresPieces");
+    engine::GameObject* holder = CreateHolder("FiguresPieces");
     for (size_t i = 0; i < _itemPlaces.size(); ++i) {
         IItemPlace* place = _itemPlaces[i].get();
         if (!place || !level || i >= level->Parts.size()) {

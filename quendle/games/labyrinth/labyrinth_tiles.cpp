@@ -45,7 +45,7 @@ void LabItemSpawner::CreateItems() {
         engine::Log::Error("LabItemSpawner : No labyrinth level");
         return;
     }
-    engine::GameObject* root = engine::GameObject::Create("PanelItems");
+    engine::GameObject* root = CreateHolder("PanelItems");
     for (size_t k = 0; k < _itemPlaces.size() && k < level->parts.size(); ++k) {
         IItemPlace* place = _itemPlaces[k].get();
         if (!place) continue;

@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/screen_metrics.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts::Maze {
 
@@ -116,9 +117,9 @@ void MazeGameController::SpawnMaze(int level) {
             return;
         }
     }
-    _maze = engine::Instantiate(so->mazePrefab);
-    _ball = engine::Instantiate(so->ballPrefab);
-    _line = engine::Instantiate(so->linePrefab);
+    _maze = InstantiateInSceneOf(gameObject(), so->mazePrefab);
+    _ball = InstantiateInSceneOf(gameObject(), so->ballPrefab);
+    _line = InstantiateInSceneOf(gameObject(), so->linePrefab);
     _layout = so->layout;
     if (auto* walls = _maze->GetComponent<MazeWalls>()) walls->Build(so->layout);
     _mazeMb = _maze->GetComponent<MazeMbNew>();
@@ -178,7 +179,7 @@ void MazeGameController::Tutorial() {
     if (!around) return;
     const engine::Bounds b = *around;
     const engine::Vector3 c = b.center(), e = b.extents();
-    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab);
+    engine::GameObject* arrow = InstantiateInSceneOf(gameObject(), _arrowPrefab);
     float halfWidth = 0;
     if (auto* sr = arrow->GetComponentInChildren<engine::SpriteRenderer>()) halfWidth = sr->bounds().extents().x;
     const float y = (c.y - e.y + _lineYPos) * 0.5f - halfWidth;

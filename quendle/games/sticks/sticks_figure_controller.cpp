@@ -3,6 +3,7 @@
 #include "quendle/framework/game_scene_controller.h"
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/level_steps.h"
+#include "quendle/framework/scene_search.h"
 #include "quendle/games/sticks/sticks_rules.h"
 
 namespace GameScripts::SticksFigures {
@@ -272,7 +273,7 @@ void SticksFigureGameController::Tutorial() {
         }
     }
     if (target == nullptr || !_arrowPrefab.valid() || !engine::Templates::Exists(_arrowPrefab.name)) return;
-    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab, nullptr);
+    engine::GameObject* arrow = InstantiateInSceneOf(gameObject(), _arrowPrefab);
     std::vector<engine::Vector3> points{panelSticks.front()->DefaultPlace()->GetPosition(), target->GetPosition()};
     _tutorial = std::make_shared<TutorialBase>(arrow, points, c_tutorialDelay);
     _tutorial->StartTutorial();

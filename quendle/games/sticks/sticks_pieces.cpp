@@ -7,6 +7,7 @@
 #include "engine/physics/layers.h"
 #include "quendle/framework/item_scaler.h"
 #include "quendle/framework/screen_metrics.h"
+#include "quendle/framework/scene_search.h"
 #include "quendle/games/sticks/interactive_place_spawner.h"
 
 namespace GameScripts::SticksFigures {
@@ -184,7 +185,8 @@ void SticksItem::DestroyThis() { engine::Destroy(gameObject()); }
 // ---- SticksItemSpawner ----
 
 SticksItem* SticksItemSpawner::Create(engine::Transform* parent, SticksFigurePlace* place, bool interactive) {
-    engine::GameObject* go = engine::Instantiate(_itemPrefab, parent);
+    engine::GameObject* go =
+        parent ? engine::Instantiate(_itemPrefab, parent) : InstantiateInSceneOf(place->gameObject(), _itemPrefab);
     go->transform()->SetPosition(place->GetPosition());
     SticksModelBuilder builder;
     std::shared_ptr<SticksData> data = builder.SetInteractive(interactive).SetDefaultPlace(place).Build();
@@ -196,7 +198,7 @@ SticksItem* SticksItemSpawner::Create(engine::Transform* parent, SticksFigurePla
 }
 
 void SticksItemSpawner::CreateItems() {
-    engine::GameObject* root = engine::GameObject::Create("PanelItems");
+    engine::GameObject* root = CreateHolder("PanelItems");
     for (const auto& ref : _itemPlaces) {
         auto* place = dynamic_cast<SticksFigurePlace*>(ref.get());
         if (place == nullptr) continue;

@@ -14,6 +14,7 @@
 #include "quendle/framework/level_steps.h"
 #include "quendle/framework/screen_metrics.h"
 #include "engine/render/camera.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts::Sticks {
 
@@ -163,7 +164,7 @@ void SticksNumberValidator::SetNumberOnStart(const std::vector<SticksPlace*>& se
         SticksPlace* place = segment(order);
         if (place == nullptr) return;
         place->SetIsEmpty(true);
-        engine::GameObject* go = engine::Instantiate(_stick, nullptr);
+        engine::GameObject* go = InstantiateInSceneOf(gameObject(), _stick);
         go->transform()->SetPosition(place->GetPosition());
         auto* stick = go->AddComponent<SticksItem>();
         StartRoutine(SetPlace(place, stick));

@@ -311,6 +311,13 @@ void UnblockItemPresenter::MoveViewUp(int r, int c) { MoveView(r, c, MovementDir
 void UnblockItemPresenter::MoveViewLeft(int r, int c) { MoveView(r, c, MovementDirection::Left, "Moving view left"); }
 void UnblockItemPresenter::MoveViewRight(int r, int c) { MoveView(r, c, MovementDirection::Right, "Moving view right"); }
 
+UnblockItemPresenter::~UnblockItemPresenter() {
+    Unsubscribe();
+    for (const auto& ref : _itemViews)
+        if (UnblockItemView* view = ref.get())
+            view->GetTopMoveBound = view->GetBottomMoveBound = view->GetRightMoveBound = view->GetLeftMoveBound = nullptr;
+}
+
 void UnblockItemPresenter::Unsubscribe() {
     for (const auto& ref : _itemViews) {
         if (UnblockItemView* view = ref.get()) view->MovingDown = view->MovingLeft = view->MovingRight = view->MovingUp = nullptr;

@@ -98,6 +98,10 @@ class UnblockItemPresenter {
 public:
     UnblockItemPresenter(IGameFieldParametersGetter* field, std::vector<engine::Ref<UnblockItemView>> views,
                          UnblockExit* exit, UnblockLevelModel* model, engine::Vector2 cellPitch);
+    // Its subscriptions and the blocks' bound queries end with it.
+    ~UnblockItemPresenter();
+    UnblockItemPresenter(const UnblockItemPresenter&) = delete;
+    UnblockItemPresenter& operator=(const UnblockItemPresenter&) = delete;
 
     float GetTopMoveBoundForBlock(UnblockItemView* view);
     float GetBottomMoveBoundForBlock(UnblockItemView* view);

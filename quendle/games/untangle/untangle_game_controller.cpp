@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "quendle/framework/level_routing.h"
+#include "quendle/framework/scene_search.h"
 
 namespace GameScripts::Untangle {
 
@@ -85,7 +86,7 @@ void UntangleGameController::Tutorial() {
     if (!nearest || !_arrowPrefab.valid() || !engine::Templates::Exists(_arrowPrefab.name)) return;
     const engine::Vector3 at = nearest->transform()->position();
     std::vector<engine::Vector3> waypoints{at, at + engine::Vector3{-1, -1, 0}};
-    engine::GameObject* arrow = engine::Instantiate(_arrowPrefab, nullptr);
+    engine::GameObject* arrow = InstantiateInSceneOf(gameObject(), _arrowPrefab);
     _tutorial = std::make_shared<TutorialBase>(arrow, std::move(waypoints), c_tutorialDelay);
     _tutorial->StartTutorial();
 }

@@ -103,7 +103,7 @@ void WeightsItem::PlayUnTapSound() { AudioManager::TapSound(); }
 // ---- WeightsItemSpawner ----
 
 void WeightsItemSpawner::CreateItems() {
-    engine::GameObject* holder = engine::GameObject::Create("PanelItems");
+    engine::GameObject* holder = CreateHolder("PanelItems");
     const auto* level = dynamic_cast<const WeightsLevelJSON*>(_lvl);
     // levels name few pictures, most often one for every stone: each is looked up once
     std::map<std::string, engine::SpritePtr> sprites;

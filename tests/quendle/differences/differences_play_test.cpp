@@ -102,6 +102,38 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The kind unloaded and loaded again: the second level's pictures are its own, and a tap on a
+// target reaches the live game only.
+TEST_F(DifferencesFixture, ATapAfterAnUnloadAndAReloadReachesTheNewGame) {
+    Load(1);
+    (void)engine::SceneManager::UnloadSceneAsync("GameDifferences");
+    host.Step(3);
+    ASSERT_EQ(Controller(), nullptr);
+    Load(1);
+    DifferencesGameController* c = Controller();
+    engine::testing::Tap(host, ScreenOf(Picture(c, 1)->DifferencesPoints[0].get()));
+    host.StepSeconds(0.6f);
+    EXPECT_TRUE(Picture(c, 0)->DifferencesPoints[0]->IsFound);
+    int pictures = 0;
+    for (const auto& go : engine::Engine::Current().objects()) pictures += go && go->GetComponent<DifferencesImage>();
+    EXPECT_EQ(pictures, 2);
+}
+
+// A point manager's subscriptions end with it: a target that outlives it calls nobody.
+TEST_F(DifferencesFixture, APointManagerLeavesNoSubscriptionBehind) {
+    engine::GameObject* picture = engine::GameObject::Create("Picture");
+    auto* point = engine::GameObject::Create("Point", picture->transform())->AddComponent<DifferencesPoint>();
+    auto* image = picture->AddComponent<DifferencesImage>();  // collects its points
+    ASSERT_EQ(image->DifferencesPoints.size(), 1u);
+    {
+        DifferencesPointManager manager({image});
+        EXPECT_EQ(point->OnClicked.size(), 1u);
+    }
+    EXPECT_EQ(point->OnClicked.size(), 0u);
+    point->OnClicked.Invoke(0);
+    EXPECT_FALSE(point->IsFound);
+}
+
 TEST_F(DifferencesFixture, AllFoundShrinksTheUpperPictureAndCompletesOnceWithTheArrowOnTheFirstLevel) {
     Load(1);
     DifferencesGameController* c = Controller();

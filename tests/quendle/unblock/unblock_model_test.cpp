@@ -5,6 +5,7 @@
 
 #include "engine/testing/test_host.h"
 #include "quendle/games/unblock/unblock_level.h"
+#include "quendle/games/unblock/unblock_view.h"
 
 namespace {
 
@@ -147,6 +148,25 @@ TEST(UnblockSolverTest, CountsTheStepsBeforeThePushIntoTheExit) {
     EXPECT_EQ(SolveUnblock(blocked), 3);
     IntMatrix walled{{0, 0, 0, 0, 0, 0}, {0, 6, 6, 3, 1, 0}, {0, 1, 1, 3, 1, 99}, {0, 0, 0, 0, 0, 0}};
     EXPECT_EQ(SolveUnblock(walled), -1) << "the main block is in another row than the exit";
+}
+
+// A presenter's subscriptions end with it: the model's moves and the blocks' bound queries reach
+// nobody once it is gone.
+TEST(UnblockPresenterTest, APresenterLeavesNoSubscriptionBehind) {
+    engine::testing::TestHost host;
+    IntMatrix matrix = Example();
+    UnblockLevelModel model;
+    model.Matrix = &matrix;
+    auto* view = engine::GameObject::Create("Block")->AddComponent<UnblockItemView>();
+    {
+        UnblockItemPresenter presenter(nullptr, {engine::Ref<UnblockItemView>(view)}, nullptr, &model, {1, 1});
+        EXPECT_TRUE(view->GetTopMoveBound);
+        EXPECT_EQ(model.OnMovedDown.size(), 1u);
+    }
+    EXPECT_FALSE(view->GetTopMoveBound || view->GetBottomMoveBound || view->GetRightMoveBound || view->GetLeftMoveBound);
+    EXPECT_EQ(model.OnMovedDown.size() + model.OnMovedUp.size() + model.OnMovedLeft.size() + model.OnMovedRight.size() +
+                  model.OnWin.size(),
+              0u);
 }
 
 }  // namespace
