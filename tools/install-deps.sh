@@ -10,7 +10,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core
+  locales
 )
+
+# Locales with a decimal comma, which the number-format tests run under.
+comma_locales=(ru_RU.UTF-8 de_DE.UTF-8)
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,15 +28,27 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
+# `locale -a` lists them as, for example, "ru_RU.utf8".
+generate=()
+for l in "${comma_locales[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qx "${l%.UTF-8}.utf8"; then
+    generate+=("$l")
+  fi
+done
+if [ ${#generate[@]} -gt 0 ]; then
+  echo "Generating locales: ${generate[*]}"
+  for l in "${generate[@]}"; do
+    if grep -q "^# *${l} UTF-8\$" /etc/locale.gen; then
+      $sudo sed -i "s/^# *${l} UTF-8\$/${l} UTF-8/" /etc/locale.gen
+    elif ! grep -q "^${l} UTF-8\$" /etc/locale.gen; then
+      echo "${l} UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $sudo locale-gen
 fi
-
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

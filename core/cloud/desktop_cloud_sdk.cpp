@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/utils/platform_semantics.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 
@@ -57,15 +58,21 @@ std::optional<std::map<std::string, std::string>> DesktopCloudSdk::ParseRemoteVa
 DesktopCloudSdk::DesktopCloudSdk()
     : remoteConfigFile_(engine::Application::PersistentDataPath() / c_remoteConfigFileName) {}
 
+void DesktopCloudSdk::Answer(std::function<void()> job) {
+    engine::MainThreadQueue::Enqueue([alive = std::weak_ptr<int>(alive_), job = std::move(job)] {
+        if (!alive.expired()) job();
+    });
+}
+
 Task<DependencyStatus> DesktopCloudSdk::CheckAndFixDependenciesAsync() {
     Task<DependencyStatus> task;
-    worker_.Post([task]() mutable { task.TrySetResult(DependencyStatus::Available); });
+    Answer([task]() mutable { task.TrySetResult(DependencyStatus::Available); });
     return task;
 }
 
 Task<> DesktopCloudSdk::SetDefaultsAsync(const RemoteConfigDefaults& defaults) {
     Task<> task;
-    worker_.Post([this, task, defaults]() mutable {
+    Answer([this, task, defaults]() mutable {
         {
             std::lock_guard lock(mutex_);
             for (const auto& [key, value] : defaults) defaults_[key] = DefaultText(value);
@@ -77,7 +84,7 @@ Task<> DesktopCloudSdk::SetDefaultsAsync(const RemoteConfigDefaults& defaults) {
 
 Task<> DesktopCloudSdk::FetchAsync(std::chrono::seconds) {
     Task<> task;
-    worker_.Post([this, task]() mutable {
+    Answer([this, task]() mutable {
         std::optional<std::map<std::string, std::string>> values =
             ReadRemoteValues(remoteConfigFile_);
         {
@@ -95,7 +102,7 @@ Task<> DesktopCloudSdk::FetchAsync(std::chrono::seconds) {
 
 Task<bool> DesktopCloudSdk::ActivateAsync() {
     Task<bool> task;
-    worker_.Post([this, task]() mutable {
+    Answer([this, task]() mutable {
         bool applied;
         {
             std::lock_guard lock(mutex_);
@@ -110,7 +117,7 @@ Task<bool> DesktopCloudSdk::ActivateAsync() {
 
 Task<RemoteConfigInfo> DesktopCloudSdk::EnsureInitializedAsync() {
     Task<RemoteConfigInfo> task;
-    worker_.Post([this, task]() mutable {
+    Answer([this, task]() mutable {
         RemoteConfigInfo info;
         {
             std::lock_guard lock(mutex_);

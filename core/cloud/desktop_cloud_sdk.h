@@ -1,11 +1,14 @@
 #pragma once
-// The cloud SDK of this machine. Its tasks complete on a worker thread. Remote values are fetched
+// The cloud SDK of this machine. Its tasks complete on the main thread, through the engine's
+// main-thread queue, in a frame after they were asked: a stepped run gets each answer in the same
+// frame on any machine, and a back end released first answers nothing. Remote values are fetched
 // from "remote_config.json" in the persistent data directory, a flat JSON object whose values are
 // read as text (numbers and booleans in their JSON form); a missing or damaged file makes the
 // fetch fail. The directory is the one of the moment the back end is made. Analytics goes as JSON
 // lines to "analytics_cloud.jsonl" in the persistent data directory.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/ads/background_worker.h"
 #include "core/analytics/json_lines_file.h"
 #include "core/cloud/cloud_sdk.h"
 
@@ -38,6 +40,9 @@ class DesktopCloudSdk : public ICloudSdk, private IRemoteConfigBackend, private 
                                                                               const std::string& nameForLog);
 
   private:
+    // Runs `job` from the main-thread queue while this back end lives.
+    void Answer(std::function<void()> job);
+
     Task<> SetDefaultsAsync(const RemoteConfigDefaults& defaults) override;
     Task<> FetchAsync(std::chrono::seconds cacheExpiration) override;
     Task<bool> ActivateAsync() override;
@@ -58,8 +63,8 @@ class DesktopCloudSdk : public ICloudSdk, private IRemoteConfigBackend, private 
     RemoteConfigInfo info_;
 
     Rezuvoro::Analytics::JsonLinesFile analyticsFile_{c_analyticsFileName};
-    // Last, so it is joined first.
-    Kestrova::BackgroundWorker worker_;
+    // Queued answers check this, so none runs after the back end is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Rezuvoro::Managers::ZubFirebase

@@ -9,7 +9,7 @@
 //   cloud.remoteConfigWrapper().GetConfigInt("first_level_to_show_interstitial");
 //
 // Made on first use with the desktop back end; lives as long as the engine. The SDK's tasks
-// complete on its own threads; activation results, the event and callbacks come on the main thread.
+// may complete on any thread; activation results, the event and callbacks come on the main thread.
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,5 @@
 #include "shell/core/startup_manager.h"
 
-#include <chrono>
-
 #include "core/cloud/firebase_manager.h"
 #include "core/consent/age_popup_vc.h"
 #include "core/persistence/save_service.h"
@@ -136,13 +134,12 @@ engine::Routine FirebaseManagerInitializer::Initialize() {
     Log::Info("FirebaseManagerInitializer : TryInitializeFirebaseManager");
     if (CommonConfig().EnableFirebaseInitialization()) {
         auto task = FirebaseManager::Instance().InitializeAsync();
-        // The SDK answers from its own thread, in real time: the guard against one that never
-        // answers counts real seconds, so frames stepped faster than real time (a headless run)
-        // do not give up on an answer still on its way.
-        const auto begin = std::chrono::steady_clock::now();
+        // The guard against an SDK that never answers counts the engine's real time: the
+        // window's frame times, or the frames a headless host steps.
+        const float begin = engine::Time::realtimeSinceStartup();
         const float timeOut = _timeOut;
-        auto waited = [begin] { return std::chrono::duration<float>(std::chrono::steady_clock::now() - begin).count(); };
-        while (!task.IsCompleted() && waited() <= timeOut) co_await engine::NextFrame{};
+        while (!task.IsCompleted() && engine::Time::realtimeSinceStartup() - begin <= timeOut)
+            co_await engine::NextFrame{};
         if (!task.IsCompleted())
             Log::Warning(Format("FirebaseManagerInitializer : no answer within {0} s; going on", timeOut));
     }

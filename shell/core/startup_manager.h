@@ -146,7 +146,7 @@ public:
     std::vector<engine::Template> _consentDependentTemplates;
     int maxSimultaneousTweens = 200;
     float _firebaseRemoteConfigActivationTimeOut = 3;
-    // Real seconds the cloud SDK step waits for an SDK that never answers.
+    // Seconds of the engine's real time the cloud SDK step waits for an SDK that never answers.
     float _firebaseInitializationTimeOut = 10;
     ScenesHelper::SceneType _sceneToOpen = ScenesHelper::SceneType::None;
     // The ads step's provider; null starts the one the app config describes.
@@ -159,7 +159,9 @@ public:
     bool IsInitialized() override { return _isInitialized; }
     engine::Routine WaitForInitialized() override;
 
-    static constexpr int InitializationStepsCount() { return 11; }
+    // The published step count: one more than the runner's eleven steps, so a line divided by it
+    // would stop short of full; the splash divides by StepsCount().
+    static constexpr int InitializationStepsCount() { return 12; }
     // The runner's count once the sequence has begun, else InitializationStepsCount().
     int StepsCount() const;
     AppPolicyService& appPolicyService() { return *_appPolicyService; }

@@ -19,7 +19,9 @@
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/settings_manager.h"
 #include "shell/screens/game_texts.h"
+#include "shell/core/startup_manager.h"
 #include "shell/screens/splash_sc.h"
+#include "shell/ui/line_progress_vc.h"
 #include "shell/ui/base_ac.h"
 #include "shell/ui/logic_game_rules_popup_vc.h"
 #include "shell/ui/move_obj_ac.h"
@@ -183,20 +185,23 @@ TEST_F(ScreenRules, TheMenusBackKeyQuitsAndTheLevelCompleteScreensOnlyLogs) {
 
 TEST_F(ScreenRules, TheSplashBarIsFullWhenStartUpEnds) {
     StartAnswered();
-    // The splash is gone; its last reading was logged by the test's own listener below.
     host.Restart();
     app::RegisterAll();
-    int last = -1;
-    Shell::SplashSC* splash = nullptr;
+    // The bar as last seen before the splash went; eleven steps, so not the published twelve.
+    int asked = -1, shown = -1;
     host.LoadScene(app::kSplashSceneName);
-    host.StepUntil(
+    ASSERT_TRUE(host.StepUntil(
         [&] {
-            splash = FindComponent<Shell::SplashSC>();
-            if (splash) last = splash->progressPercents();
+            if (auto* splash = FindComponent<Shell::SplashSC>()) {
+                asked = splash->progressPercents();
+                if (splash->_lineProgressVC) shown = splash->_lineProgressVC->Percents();
+            }
             return ActiveScene() == "MainMenuScene";
         },
-        1800);
-    EXPECT_EQ(last, 100);
+        1800));
+    EXPECT_EQ(Shell::StartupManager::Instance()->StepsCount(), 11);
+    EXPECT_EQ(asked, 100);
+    EXPECT_EQ(shown, 100);
 }
 
 TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows) {
@@ -206,6 +211,8 @@ TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows)
         StartAnswered();
         Shell::GameSC* game = Play();
         ASSERT_TRUE(game);
+        // The screen goes with the skip and its address may come back: it is told by its id.
+        const uint64_t first = game->InstanceId();
         const int before = Completed();
         // Nothing is ready when the first screen starts, so Skip waits out its delay.
         host.Step(2);
@@ -221,7 +228,7 @@ TEST_F(ScreenRules, SkipMarksTheLevelDoneWithoutAPointWhetherOrNotAnAdvertShows)
         Shell::GameSC* next = nullptr;
         ASSERT_TRUE(host.StepUntil([&] {
             next = FindComponent<Shell::GameSC>();
-            return next && next != game && next->gameLoaded();
+            return next && next->InstanceId() != first && next->gameLoaded();
         }));
         EXPECT_EQ(Completed(), before + 1);
         EXPECT_EQ(RankScore(), 0);
@@ -238,11 +245,12 @@ TEST_F(ScreenRules, RestartReloadsTheSameLevelAndHidesTheBannerOnAFirstLevel) {
     Shell::GameSC* game = Play();
     ASSERT_TRUE(game);
     Shell::GameAdsManager::SetEnableAutoShowBannerWhenReady(true);
+    const uint64_t first = game->InstanceId();
     ASSERT_TRUE(TapNamed(host, "RestartButton"));
     Shell::GameSC* again = nullptr;
     ASSERT_TRUE(host.StepUntil([&] {
         again = FindComponent<Shell::GameSC>();
-        return again && again != game && again->gameLoaded();
+        return again && again->InstanceId() != first && again->gameLoaded();
     }));
     EXPECT_EQ(again->levelData()->logicGameType(), LogicGameType::Puzzle);
     EXPECT_EQ(again->levelData()->indexInTheListOfThisTypeOfGame(), 0);
@@ -340,7 +348,7 @@ TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafe
     Shell::UniversalEffectsAC* celebration = screen->_newRankReceivingAC.get();
     ASSERT_TRUE(celebration);
 
-    // Where the Part's corner rule sends them, worked out from the safe area itself.
+    // The flights' target: the safe area's top-left corner, 20 units further out from the origin.
     engine::Vector3 corners[4];
     screen->_safeAreaPanel->GetWorldCorners(corners);
     const engine::Vector3 target = corners[1] + corners[1].Normalized() * 20;

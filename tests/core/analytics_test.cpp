@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads_test_support.h"
 #include "cloud_test_support.h"
 #include "core/analytics/analytics_manager.h"
 #include "core/analytics/analytics_service.h"
@@ -234,7 +233,7 @@ TEST(AnalyticsDesktopBackEndsTest, EventsAreWrittenAsJsonLinesInThePersistentDir
     FirebaseManager::Instance().UseSdk(
         std::make_shared<Rezuvoro::Managers::ZubFirebase::DesktopCloudSdk>());
     auto init = FirebaseManager::Instance().InitializeAsync();
-    ASSERT_TRUE(ads_test::StepUntilReal(host, [&] { return init.IsCompleted(); }));
+    ASSERT_TRUE(host.StepUntil([&] { return init.IsCompleted(); }, 2));
     FirebaseAnalyticsSender cloud(20, false);
     cloud.SendEvent("win", {{"level", "4"}});
     cloud.SendAdRevenueEvent(kImpression);

@@ -61,8 +61,8 @@ protected:
 TEST_F(SingletonTest, FirstRegistersAndSurvivesLoadsWhileDuplicatesDestroyTheirObject) {
     EXPECT_EQ(TestManager::Instance(), nullptr);
     host.LoadScene("Boot");
-    TestManager* first = TestManager::Instance();
-    ASSERT_NE(first, nullptr);
+    Ref<TestManager> first = TestManager::Instance();
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->gameObject()->name(), "first");
     EXPECT_EQ(first->singletonAwakes, 1);
     EXPECT_EQ(first->gameObject()->scene(), SceneManager::PersistentScene());
@@ -79,7 +79,8 @@ TEST_F(SingletonTest, FirstRegistersAndSurvivesLoadsWhileDuplicatesDestroyTheirO
     host.LoadScene("Menu");
     host.LoadScene("Boot");  // brings two more copies
     host.Step();
-    EXPECT_EQ(TestManager::Instance(), first);
+    ASSERT_TRUE(first) << "the first instance outlives the loads";
+    EXPECT_EQ(TestManager::Instance(), first.get());
     EXPECT_EQ(first->state, 7);
     EXPECT_EQ(first->singletonAwakes, 1);
     size_t managers = 0;

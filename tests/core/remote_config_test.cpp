@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads_test_support.h"
 #include "cloud_test_support.h"
 #include "core/cloud/desktop_cloud_sdk.h"
 #include "core/cloud/firebase_manager.h"
@@ -194,7 +193,7 @@ TEST(DesktopCloudSdkTest, FetchedFileOverridesDefaultsAndAMissingFileKeepsThem) 
         }
         auto& cloud = FirebaseManager::Instance();
         Task<> init = cloud.InitializeAsync();
-        ASSERT_TRUE(ads_test::StepUntilReal(host, [&] { return init.IsCompleted(); }));
+        ASSERT_TRUE(host.StepUntil([&] { return init.IsCompleted(); }, 2));
         ASSERT_TRUE(cloud.firebaseIsReady());
         EXPECT_TRUE(host.LogContains("Firebase is initialized. Name: default"));
 
@@ -202,7 +201,7 @@ TEST(DesktopCloudSdkTest, FetchedFileOverridesDefaultsAndAMissingFileKeepsThem) 
             cloud.EnableRemoteConfigAsync(false, {{"first_level_to_show_interstitial", int64_t{2}},
                                                   {"only_default", 0.5},
                                                   {"sound", false}});
-        ASSERT_TRUE(ads_test::StepUntilReal(host, [&] { return enabled.IsCompleted(); }));
+        ASSERT_TRUE(host.StepUntil([&] { return enabled.IsCompleted(); }, 5));
         EXPECT_EQ(enabled.Result(), withFile);
 
         auto& config = cloud.remoteConfigWrapper();

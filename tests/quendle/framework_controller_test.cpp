@@ -117,8 +117,8 @@ TEST_F(ControllerFixture, ATutorialEndsWithItsSceneAndARestartLoadsAFreshLevel) 
     ASSERT_NE(c, nullptr);
     c->StartTutorialIfExist([](bool) {});
     host.StepSeconds(0.7f);
-    GameScripts::Coroutiner* runner = GameScripts::Coroutiner::Instance();
-    ASSERT_NE(runner, nullptr);
+    engine::Ref<GameScripts::Coroutiner> runner = GameScripts::Coroutiner::Instance();
+    ASSERT_TRUE(runner);
     EXPECT_EQ(runner->ownedRoutineCount(), 1);
     Win(c);
     ASSERT_EQ(shell->completions().size(), 1u);
@@ -126,8 +126,9 @@ TEST_F(ControllerFixture, ATutorialEndsWithItsSceneAndARestartLoadsAFreshLevel) 
     // The shell's restart: the scene goes and the same level loads again.
     Unload();
     host.StepSeconds(2);
+    ASSERT_TRUE(runner) << "the runner outlives the scene";
     EXPECT_EQ(runner->ownedRoutineCount(), 0);
-    EXPECT_EQ(GameScripts::Coroutiner::Instance(), runner);
+    EXPECT_EQ(GameScripts::Coroutiner::Instance(), runner.get());
     c = Load(0);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(shell->loadCallbacks(), 2);

@@ -32,14 +32,15 @@ TEST(FamilySingletons, OnePersistentInstancePerTypeAndOneLocalPerScene) {
         engine::GameObject::Create("Probe")->AddComponent<Probe>();
     });
     host.LoadScene("FamilyA");
-    AudioManager* first = AudioManager::Instance();
+    engine::Ref<AudioManager> first = AudioManager::Instance();
     Probe* local = Probe::Instance();
-    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first);
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(first->gameObject()->scene(), engine::SceneManager::PersistentScene());
     host.LoadScene("FamilyA");
     host.Step(2);
-    EXPECT_EQ(AudioManager::Instance(), first);
+    ASSERT_TRUE(first) << "the family's audio manager outlives the load";
+    EXPECT_EQ(AudioManager::Instance(), first.get());
     int audioObjects = 0;
     for (const auto& o : engine::Engine::Current().objects())
         if (o && o->GetComponent<AudioManager>()) ++audioObjects;
@@ -59,10 +60,11 @@ TEST(FamilySingletons, TheStartUpRunsOnceAndSecondScenesFindItReady) {
     });
     host.LoadScene("FamilyStart");
     ASSERT_TRUE(host.StepUntil([] { return Managers::StartupManager::InstanceCreatedAndInitialized(); }, 10));
-    Managers::StartupManager* manager = Managers::StartupManager::Instance();
+    engine::Ref<Managers::StartupManager> manager = Managers::StartupManager::Instance();
     host.LoadScene("FamilyStart");
     host.Step(2);
-    EXPECT_EQ(Managers::StartupManager::Instance(), manager);
+    ASSERT_TRUE(manager) << "the first start-up manager outlives the load";
+    EXPECT_EQ(Managers::StartupManager::Instance(), manager.get());
     EXPECT_TRUE(Managers::StartupManager::InstanceCreatedAndInitialized());
     EXPECT_EQ(host.LogCount("_levelRotationSo == null"), 1u);
     ASSERT_NE(AudioManager::Instance(), nullptr);

@@ -8,6 +8,7 @@
 #include <locale>
 
 #include "quendle/framework/expression_solver.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -54,15 +55,12 @@ TEST(ExpressionSolver, MalformedTextAndDivisionByZeroHaveNoValue) {
 }
 
 TEST(ExpressionSolver, NumbersReadTheSameUnderAnyLocale) {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    // A locale with a decimal comma, when the system has one; the full stop must still be the
-    // only separator.
-    bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    // The full stop stays the only separator under a decimal comma.
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
     EXPECT_FLOAT_EQ(Solve("1.5*2").value_or(-1), 3);
+    EXPECT_FLOAT_EQ(Solve("0.25+2.5").value_or(-1), 2.75f);
     EXPECT_FALSE(Solve("1,5*2").has_value());
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!switched) GTEST_LOG_(INFO) << "no decimal-comma locale installed; checked under " << saved;
 }
 
 TEST(ExpressionSolver, TheVariableChangesWithoutNewPreparation) {

@@ -15,6 +15,7 @@
 #include "engine/testing/test_host.h"
 #include "shell/core/analytics_helper.h"
 #include "shell/core/settings_manager.h"
+#include "tests/support/decimal_comma_locale.h"
 
 using namespace Shell;
 using engine::testing::TestHost;
@@ -160,13 +161,9 @@ TEST(AnalyticsDaysFormatTest, UsesTheCurrentNumericLocaleSeparator) {
     EXPECT_EQ(AnalyticsHelper::FormatDays(1.5), "1.5");
     EXPECT_EQ(AnalyticsHelper::FormatDays(0.04), "0.0");
     EXPECT_EQ(AnalyticsHelper::FormatDays(2.96), "3.0");
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* comma : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, comma) == nullptr) continue;
-        EXPECT_EQ(AnalyticsHelper::FormatDays(1.5), "1,5") << comma;
-        break;
-    }
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    DecimalCommaLocale comma(LC_NUMERIC);
+    ASSERT_TRUE(comma.Active());
+    EXPECT_EQ(AnalyticsHelper::FormatDays(1.5), "1,5");
 }
 
 TEST_F(AnalyticsHelperTest, MissingSenderInputsAreLoggedAndLeftOut) {

@@ -25,8 +25,8 @@ engine::Routine CountFrames(engine::Routine inner, int* endedAtFrame) {
 TEST(ShellSingletonTest, FirstRegistersAtRootAndDuplicatesDestroyThemselves) {
     TestHost host;
     auto* parent = engine::GameObject::Create("Parent");
-    auto* first = engine::GameObject::Create("First", parent->transform())->AddComponent<Manager>();
-    EXPECT_EQ(Manager::Instance(), first);
+    engine::Ref<Manager> first = engine::GameObject::Create("First", parent->transform())->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance(), first.get());
     EXPECT_EQ(first->transform()->parent(), nullptr);
     EXPECT_EQ(first->awakes, 1);
 
@@ -35,11 +35,13 @@ TEST(ShellSingletonTest, FirstRegistersAtRootAndDuplicatesDestroyThemselves) {
     EXPECT_EQ(second->awakes, 0);
     host.Step(2);
     EXPECT_EQ(engine::GameObject::Find("Second"), nullptr);
-    EXPECT_EQ(Manager::Instance(), first);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Manager::Instance(), first.get());
 
     host.LoadScene("Other");
     host.Step();
-    EXPECT_EQ(Manager::Instance(), first);
+    ASSERT_TRUE(first) << "the first instance outlives the load";
+    EXPECT_EQ(Manager::Instance(), first.get());
 }
 
 TEST(ShellSingletonTest, InstanceCreatedAndInitializedFollowsTheInstance) {

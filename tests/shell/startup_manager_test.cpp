@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ads/background_worker.h"
+#include "core/cloud/desktop_cloud_sdk.h"
 #include "core/cloud/firebase_manager.h"
 #include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
@@ -38,22 +37,6 @@ public:
     Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> CheckAndFixDependenciesAsync() override {
         return {};
     }
-};
-
-// A cloud SDK whose dependency check answers from its own thread after `delay` real seconds.
-class SlowCloudSdk : public cloud_test::FakeCloudSdk {
-public:
-    explicit SlowCloudSdk(double delay) : _delay(delay) {}
-    Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> CheckAndFixDependenciesAsync() override {
-        Kestrova::Task<Rezuvoro::Managers::ZubFirebase::DependencyStatus> task;
-        _worker.Post([task]() mutable { task.TrySetResult(Rezuvoro::Managers::ZubFirebase::DependencyStatus::Available); },
-                     _delay);
-        return task;
-    }
-
-private:
-    double _delay;
-    Kestrova::BackgroundWorker _worker;
 };
 
 class StartupTest : public ::testing::Test {
@@ -175,16 +158,19 @@ TEST_F(StartupTest, PolicyAndAgePopupsHoldTheStepsUntilAnswered) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("VTR_userAge"), 25);
 }
 
-TEST_F(StartupTest, CloudAndRemoteConfigurationStepsEndWithoutAnAnswer) {
+TEST_F(StartupTest, CloudAndRemoteConfigurationStepsEndWithoutAnAnswerOnceTheirTimeOutIsStepped) {
     struct Case {
         const char* name;
         bool silentDependencies;
         bool remoteAnswers;
+        const char* beginLine;
         const char* waitLine;
     };
     const Case cases[] = {
-        {"dependency check never answers", true, true, "FirebaseManagerInitializer : no answer within"},
-        {"remote configuration never answers", false, false, "RemoteConfigInitializer : no answer within"},
+        {"dependency check never answers", true, true, "FirebaseManagerInitializer : TryInitializeFirebaseManager",
+         "FirebaseManagerInitializer : no answer within 0.5 s"},
+        {"remote configuration never answers", false, false, "RemoteConfigInitializer : EnableRemoteConfigOrTimeOut",
+         "RemoteConfigInitializer : no answer within 0.5 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,40 +179,44 @@ TEST_F(StartupTest, CloudAndRemoteConfigurationStepsEndWithoutAnAnswer) {
         shell_test::StoreConsentAnswers();
         auto cloud = c.silentDependencies ? std::make_shared<SilentCloudSdk>() : std::make_shared<cloud_test::FakeCloudSdk>();
         cloud->answers = c.remoteAnswers;
-        options.cloudTimeOut = 0.3f;
+        options.cloudTimeOut = 0.5f;
+        options.remoteConfigTimeOut = 0.5f;
         Boot(cloud);
         host->LoadScene("SplashScene");
-        // The cloud step's guard counts real seconds: frames are paced so that it can run out.
-        bool ended = false;
-        for (int frame = 0; frame < 60 * 30 && !ended; ++frame) {
-            host->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ended = StartupManager::Instance() && StartupManager::Instance()->IsInitialized();
-        }
-        ASSERT_TRUE(ended);
-        EXPECT_EQ(events, AllSteps());
+        ASSERT_TRUE(host->StepUntil([&] { return host->LogContains(c.beginLine); }, 120));
+        // Frames stepped as fast as they go: the wait is the host's time, not the machine's.
+        host->StepSeconds(0.4f);
+        EXPECT_FALSE(host->LogContains(c.waitLine));
+        host->StepSeconds(0.2f);
         EXPECT_TRUE(host->LogContains(c.waitLine));
+        ASSERT_TRUE(host->StepUntil([] { return StartupManager::Instance()->IsInitialized(); }, 10));
+        EXPECT_EQ(events, AllSteps());
         EXPECT_EQ(std::count(sdk->analytics.begin(), sdk->analytics.end(), "event fb_remote_config_loaded"), 0);
     }
 }
 
-TEST_F(StartupTest, TheCloudStepWaitsForALateAnswerHoweverFastFramesAreStepped) {
+TEST_F(StartupTest, TheDesktopCloudSdkAnswersOnTheMainThreadInTheFrameAfterTheCall) {
     host.reset();
     host = std::make_unique<TestHost>(TestHostOptions{.file_prefs = true});
-    shell_test::StoreConsentAnswers();
-    Boot(std::make_shared<SlowCloudSdk>(1.5));
-    host->LoadScene("SplashScene");
-    // As a headless run does: frames as fast as they go, game time far ahead of real time.
-    const auto begin = std::chrono::steady_clock::now();
-    bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() - begin < std::chrono::seconds(8)) {
-        host->Step();
-        ended = StartupManager::Instance() && StartupManager::Instance()->IsInitialized();
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_GT(engine::Time::unscaledTime(), 10.0f) << "frames too slow to run ahead of the answer";
-    EXPECT_FALSE(host->LogContains("FirebaseManagerInitializer : no answer within"));
-    EXPECT_TRUE(FirebaseManager::Instance().firebaseIsReady());
+    auto& cloud = FirebaseManager::Instance();
+    cloud.UseSdk(std::make_shared<Rezuvoro::Managers::ZubFirebase::DesktopCloudSdk>());
+    std::thread::id answeredOn;
+    auto init = cloud.InitializeAsync();
+    init.ContinueWith([&answeredOn](const auto&) { answeredOn = std::this_thread::get_id(); });
+    EXPECT_FALSE(init.IsCompleted());
+    host->Step();
+    ASSERT_TRUE(init.IsCompleted());
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    EXPECT_TRUE(cloud.firebaseIsReady());
+
+    // Fetch, activation, the info read and the answer: a frame each. A missing file fails the fetch.
+    bool answered = false;
+    cloud.EnableRemoteConfig(false, [&answered](bool) { answered = true; }, {});
+    host->Step(3);
+    EXPECT_FALSE(answered);
+    host->Step();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(host->LogContains("Remote config last fetch status: Failure"));
 }
 
 TEST_F(StartupTest, LateStepSubscriberHearsNothingButTheEndReachesLateSubscribers) {

@@ -77,21 +77,18 @@ TEST_P(MazeContainmentTest, TheBallNeverLeavesButByTheExitAtTheFastestTurn) {
     std::mt19937 rng(static_cast<unsigned>(GetParam()));
     float phi = 0, direction = 1;
     engine::testing::Press(host, Beside(c.get(), phi));
-    int left = 0;
     for (int frame = 0; frame < 60 * 40 && c && !c->levelCompleted(); ++frame) {
         if (frame % 45 == 0) direction = rng() % 2 ? 1.0f : -1.0f;
         phi += direction * 12.0f;
         engine::testing::MoveTo(host, Beside(c.get(), phi));
         const engine::Vector2 at = BallLocal(c.get());
         if (layout.Contains(at)) continue;
-        // Out: only across the exit's opening, and then gone for good.
+        // Out: only across the exit's opening.
         const engine::Vector2 gap = layout.CenterOf(layout.exit);
         ASSERT_LT((at - gap).Magnitude(), 1.5f * layout.CellSize() + 0.05f) << "frame " << frame << " at " << at.x << ", " << at.y;
-        ++left;
         break;
     }
     engine::testing::Release(host);
-    EXPECT_LE(left, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MazeContainmentTest, ::testing::Values(3, 20, 45));

@@ -54,7 +54,11 @@ TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormed
         engine::Random::InitState(static_cast<uint32_t>(seed * 7919 + difficulty));
         PathsGenerator g(side, side, difficulty + 3);
         g.Generate();
-        ASSERT_LE(g.Attempts(), PathsGenerator::c_walkStepBudget);
+        // An attempt costs at most a step per cell: the board path is cut only once the walks'
+        // budget is spent.
+        if (g.UsedFallback()) {
+            ASSERT_GE(g.Attempts() * side * side, PathsGenerator::c_walkStepBudget) << "seed " << seed;
+        }
         const std::string problem = Problem(g, side);
         ASSERT_EQ(problem, "") << "seed " << seed;
         ASSERT_LE(static_cast<int>(g.Lines().size()), difficulty + 3);

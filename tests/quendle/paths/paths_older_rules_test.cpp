@@ -31,6 +31,13 @@ protected:
         host.Step(1);
         Release(cell);
     }
+    // Segments in the scene, listed or not.
+    static int LiveSegments() {
+        int n = 0;
+        for (const auto& o : engine::Engine::Current().objects())
+            if (o && o->GetComponent<PathLine>()) ++n;
+        return n;
+    }
 };
 
 TEST_F(PathsOlderRulesTest, ZeroIsWhiteEvenWithATableEntryForIt) {
@@ -98,10 +105,13 @@ TEST_F(PathsOlderRulesTest, ALineIsMadeBySlidingOntoItsPartnerAndAnEndOfAMadeCol
     Press(At(0, 2));
     EXPECT_TRUE(host.LogContains("Lined sq"));
     EXPECT_FALSE(rules->IsDrawing());
-    // a press on the made line's cell clears it
+    // a press on the made line's cell clears it, both segments with it
+    ASSERT_EQ(LiveSegments(), 2);
     Press(At(0, 1));
     EXPECT_FALSE(At(0, 1)->IsFilled);
-    EXPECT_TRUE(rules->Lines().empty() || !rules->Lines().front());
+    EXPECT_TRUE(rules->Lines().empty());
+    host.Step(1);
+    EXPECT_EQ(LiveSegments(), 0);
     ExpectCellsAndSegmentsAgree(*rules);
 }
 
@@ -114,7 +124,8 @@ TEST_F(PathsOlderRulesTest, AReleaseOnThePartnerMakesTheLineOnlyFromItsNeighbour
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(At(0, 1)->IsFilled);
     host.Step(1);
-    EXPECT_TRUE(rules->Lines().empty() || !rules->Lines().front());
+    EXPECT_TRUE(rules->Lines().empty());
+    EXPECT_EQ(LiveSegments(), 0) << "the cleared stroke's segment is gone";
     Enter(At(0, 0));
     Press(At(0, 0));
     Enter(At(0, 1));

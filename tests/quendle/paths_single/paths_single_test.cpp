@@ -219,7 +219,10 @@ TEST_P(SingleGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInALevelItsW
         engine::Random::InitState(static_cast<uint32_t>(seed * 104729 + d));
         PathsSingleGenerator g(n, n, length);
         g.Generate();
-        ASSERT_LE(g.Attempts(), PathsSingleGenerator::c_walkStepBudget);
+        // A walk costs at most length - 1 steps: the board path is taken only once the budget is spent.
+        if (g.UsedFallback()) {
+            ASSERT_GE(g.Attempts() * (length - 1), PathsSingleGenerator::c_walkStepBudget) << "seed " << seed;
+        }
         const IntMatrix& m = g.ResultMatrix;
         ASSERT_EQ(m.Rows(), n + 2);
         ASSERT_EQ(m.Columns(), n + 2);

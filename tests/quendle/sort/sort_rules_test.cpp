@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/testing/test_host.h"
 #include "quendle/games/sort/sort_level.h"
@@ -13,6 +18,46 @@
 namespace {
 
 using namespace GameScripts::Sort;
+
+// Whether any sequence of moves solves the tubes, searched depth first with moves onto a ball of
+// the same colour tried first: the generator's larger levels are past the fewest-moves solver.
+// Nothing (not known) when the search grows past `limit` positions.
+std::optional<bool> Solvable(const Tubes& start, int capacity, size_t limit = 2'000'000) {
+    // A position whatever the tubes' order: each tube's balls as bytes, sorted, joined.
+    auto key = [](const Tubes& tubes) {
+        std::vector<std::string> each;
+        for (const auto& tube : tubes) each.emplace_back(tube.begin(), tube.end());
+        std::sort(each.begin(), each.end());
+        std::string joined;
+        for (const auto& t : each) joined += t + '|';
+        return joined;
+    };
+    std::unordered_set<std::string> seen;
+    std::vector<Tubes> open{start};
+    while (!open.empty()) {
+        Tubes here = std::move(open.back());
+        open.pop_back();
+        if (IsSolved(here)) return true;
+        if (!seen.insert(key(here)).second) continue;
+        if (seen.size() > limit) return std::nullopt;
+        const int n = static_cast<int>(here.size());
+        for (bool ontoColour : {false, true}) {
+            for (int from = 0; from < n; ++from) {
+                const auto& src = here[static_cast<size_t>(from)];
+                // a tube of one colour gains nothing by moving into an empty one
+                const bool oneColour = std::count(src.begin(), src.end(), src.empty() ? 0 : src.front()) ==
+                                       static_cast<long>(src.size());
+                if (oneColour && !ontoColour) continue;
+                for (int to = 0; to < n; ++to) {
+                    if (here[static_cast<size_t>(to)].empty() == ontoColour) continue;
+                    Tubes next = here;
+                    if (ApplyMove(next, capacity, {from, to})) open.push_back(std::move(next));
+                }
+            }
+        }
+    }
+    return false;
+}
 
 struct MoveCase {
     const char* name;
@@ -134,7 +179,10 @@ TEST(SortLevelTest, RecordsDecodeOrAreTurnedDownWithTheReason) {
 
 TEST(SortGeneratorTest, GeneratedLevelsHaveRoomEmptyTubesAndOnlyColoursOfTheirOwn) {
     engine::testing::TestHost host;
-    for (int difficulty : {1, 2, 6, 9, 10, 40}) {
+    ASSERT_EQ(Solvable({{1, 2}, {2, 1}}, 2), std::optional<bool>(false)) << "full tubes with no move";
+    ASSERT_EQ(Solvable({{1, 2}, {2, 1}, {}}, 2), std::optional<bool>(true));
+    // Past difficulty 9 the colours and the capacity no longer grow.
+    for (int difficulty : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 40}) {
         SCOPED_TRACE(difficulty);
         for (int seed = 1; seed <= 20; ++seed) {
             engine::Random::InitState(seed);
@@ -155,21 +203,36 @@ TEST(SortGeneratorTest, GeneratedLevelsHaveRoomEmptyTubesAndOnlyColoursOfTheirOw
                 EXPECT_TRUE(id >= 1 && id <= kBallColorCount) << id;
                 EXPECT_EQ(n, capacity);
             }
-            if (difficulty <= 2) {
-                EXPECT_TRUE(SolveSort(level.Tubes(), level.maxPlaces)) << "seed " << seed;
-            }
+            EXPECT_EQ(Solvable(level.Tubes(), level.maxPlaces), std::optional<bool>(true)) << "seed " << seed;
         }
     }
 }
 
 TEST(SortGeneratorTest, TwoStacksReDealtAlternateTheirTopsAndKeepTheirSizes) {
     engine::testing::TestHost host;
-    auto [a, b] = SortGenerator().ShuffledGlasses({1, 1, 1}, {2, 2, 2});
-    EXPECT_EQ(a.size(), 3u);
-    EXPECT_EQ(b.size(), 3u);
-    std::multiset<int> all(a.begin(), a.end());
-    all.insert(b.begin(), b.end());
-    EXPECT_EQ(all, (std::multiset<int>{1, 1, 1, 2, 2, 2}));
+    struct Case {
+        std::vector<int> first, second;
+        std::vector<int> taken;  // the tops in the order they come off, one from each in turn
+    };
+    for (const Case& c : {Case{{1, 2, 3}, {4, 5, 6}, {3, 6, 2, 5, 1, 4}}, Case{{1, 2}, {3, 4, 5, 6}, {2, 6, 1, 5, 4, 3}}}) {
+        auto turn = [&c](int ball) { return std::find(c.taken.begin(), c.taken.end(), ball) - c.taken.begin(); };
+        bool mixed = false;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(seed);
+            engine::Random::InitState(seed);
+            auto [a, b] = SortGenerator().ShuffledGlasses(c.first, c.second);
+            EXPECT_EQ(a.size(), c.first.size());
+            EXPECT_EQ(b.size(), c.second.size());
+            std::multiset<int> all(a.begin(), a.end());
+            all.insert(b.begin(), b.end());
+            EXPECT_EQ(all, std::multiset<int>(c.taken.begin(), c.taken.end()));
+            // Each side is stacked in the order the balls came off.
+            for (const auto* side : {&a, &b})
+                EXPECT_TRUE(std::is_sorted(side->begin(), side->end(), [&](int x, int y) { return turn(x) < turn(y); }));
+            mixed = mixed || a != std::vector<int>(c.taken.begin(), c.taken.begin() + static_cast<long>(a.size()));
+        }
+        EXPECT_TRUE(mixed) << "the side each ball goes to is drawn";
+    }
     const auto glasses = SortGenerator().GenerateGlasses(4, 3);
     EXPECT_EQ(glasses, (Tubes{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}));
 }

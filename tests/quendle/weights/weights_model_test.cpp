@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "quendle/games/weights/weights_pans.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -65,10 +66,9 @@ TEST(WeightsLevelTest, StonesCarrySpriteWeightAndShownFlag) {
 }
 
 TEST(WeightsLevelTest, WeightTextUsesAPointInAnyLocale) {
-    // a locale with a decimal comma, where the C library's own number text would change
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old ? old : "C";
-    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    // where the C library's own number text would change
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
     for (const auto& [text, value] : std::vector<std::pair<std::string, float>>{{"3", 3.f}, {"2.5", 2.5f}, {"0.1", 0.1f}, {"12.25", 12.25f}}) {
         SCOPED_TRACE(text);
         auto parsed = ParseWeight(text);
@@ -77,8 +77,6 @@ TEST(WeightsLevelTest, WeightTextUsesAPointInAnyLocale) {
         EXPECT_EQ(FormatWeight(value), text);
     }
     for (const char* bad : {"", ".", "1.2.3", "2,5", "1e2", "+1", " 1", "inf", "nan"}) EXPECT_FALSE(ParseWeight(bad)) << bad;
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale installed; checked in the current one";
 }
 
 TEST(WeightsPansTest, RefusesFewerThanTwoPans) {

@@ -28,7 +28,7 @@ struct StartupSceneOptions {
     bool enableCloud = true;
     bool enableRemoteConfig = true;
     float remoteConfigTimeOut = 3;
-    // Real seconds.
+    // Seconds of the engine's real time.
     float cloudTimeOut = 10;
     Shell::ScenesHelper::SceneType sceneToOpen = Shell::ScenesHelper::SceneType::None;
     std::string localizationFolder = "Res/locData";
