@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/ads/background_worker.h"
 #include "core/events/device_events_manager.h"
 #include "core/ui/safe_area.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 
@@ -176,7 +176,6 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
   public:
     explicit Core(DesktopAdSettings s) : settings_(std::move(s)) {}
 
-    // ---- any thread ----
     void SetFailToLoad(bool fail) {
         std::lock_guard lock(mutex_);
         settings_.failToLoad = fail;
@@ -191,8 +190,6 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
     }
     template <class Listener>
     void SetListener(Listener*& slot, Listener* listener) {
-        // Waits for a report in flight, so none reaches a listener once it was replaced.
-        std::lock_guard lock(listenerMutex_);
         slot = listener;
     }
     bool IsReady(Kind kind) {
@@ -324,7 +321,6 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
         if (reload) Load(kind);
     }
 
-    // ---- main thread ----
     bool Show(Kind kind, const std::string& placement) {
         if (kind == kBanner) {
             if (!IsReady(kBanner)) {
@@ -366,9 +362,20 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
         return settings_.loadDelaySeconds;
     }
 
-    // Jobs run on the worker, which is joined before the rest of the core goes.
+    // Runs `job` from the main-thread queue once `delay` seconds of the engine's real time have
+    // passed, while the core lives.
     void Post(double delay, std::function<void(Core&)> job) {
-        worker_.Post([this, job = std::move(job)] { job(*this); }, delay);
+        Enqueue(weak_from_this(), engine::Time::realtimeSinceStartup() + delay, std::move(job));
+    }
+    static void Enqueue(std::weak_ptr<Core> weak, double due, std::function<void(Core&)> job) {
+        engine::MainThreadQueue::Enqueue([weak = std::move(weak), due, job = std::move(job)]() mutable {
+            std::shared_ptr<Core> core = weak.lock();
+            if (!core) return;
+            if (engine::Time::realtimeSinceStartup() < due)
+                Enqueue(std::move(weak), due, std::move(job));  // looked at again next frame
+            else
+                job(*core);
+        });
     }
 
     template <class Fn>
@@ -379,7 +386,6 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
             verbose = verbose_;
         }
         if (verbose) engine::Log::Info(std::string("DesktopAdMediationSdk : ") + what);
-        std::lock_guard lock(listenerMutex_);
         deliver();
     }
 
@@ -456,14 +462,8 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
     bool ready_[kKinds] = {};
     bool autoCache_[kKinds] = {true, true, true};
 
-    // Held while a report is delivered and while a listener is replaced.
-    std::mutex listenerMutex_;
-
     engine::Ref<engine::GameObject> advert_;
     engine::Ref<engine::GameObject> bannerStrip_;
-
-    // Last, so it is joined first.
-    BackgroundWorker worker_;
 };
 
 DesktopAdMediationSdk::DesktopAdMediationSdk(DesktopAdSettings settings)

@@ -275,6 +275,9 @@ TexturePtr DecodeTexture(const std::vector<uint8_t>& bytes, const std::string& n
             case PictureFormat::Png: loaded = IMG_LoadPNG_RW(rw); break;
             case PictureFormat::Jpeg: loaded = IMG_LoadJPG_RW(rw); break;
             case PictureFormat::Svg:
+                // The library strokes the last piece of a dashed outline without its joins
+                // prepared, drawing from uninitialised memory when that piece is a dash along a
+                // curve: the shipped dashed outlines end on a gap (stroke-dashoffset).
                 loaded = IMG_LoadSizedSVG_RW(rw, static_cast<int>(header->width), static_cast<int>(header->height));
                 break;
         }

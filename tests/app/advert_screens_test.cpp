@@ -3,10 +3,8 @@
 // advert and reaches no screen beneath; the close button sits in the safe area clear of the game
 // screen's toolbars. PUZZLE_SCREENSHOT_DIR=docs/screenshots keeps the pictures.
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "app_flow_support.h"
 #include "core/ads/appodeal_ads_provider.h"
@@ -42,16 +40,6 @@ protected:
             AppodealAdsProvider::Config("key", true, 30, true, false), Shell::GameAdsManager::DesktopSdk(settings)));
     }
 
-    // Frames with real time between them for the advert back end's thread, until `done`.
-    bool StepUntilReal(const std::function<bool()>& done, int frames = 1200) {
-        for (int frame = 0; frame < frames; ++frame) {
-            if (done()) return true;
-            host->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-
     void Shot(const std::string& name) {
         engine::RenderSystem::Get().Build();
         ASSERT_TRUE(engine::sdl::SaveScreenshotPng((dir / ("advert_" + name + "_" + GetParam() + ".png")).string()));
@@ -70,7 +58,7 @@ TEST_P(AdvertScreens, TheBackKeyClosesEitherAdvertAndReachesNoScreenBeneath) {
     host->LoadScene(app::kSplashSceneName);
     ASSERT_TRUE(host->StepUntil([] { return Ready("MainMenuScene"); }, 1800));
     ASSERT_TRUE(TapNamed(*host, "PlayButton"));
-    ASSERT_TRUE(StepUntilReal([] { return Find("SkipButton") && Ready("GameScene"); }));
+    ASSERT_TRUE(host->StepUntil([] { return Find("SkipButton") && Ready("GameScene"); }, 1200));
     const engine::Rect toolbar = ScreenRect(Find("TopToolbar"));
     const engine::Rect skip = ScreenRect(Find("SkipButton"));
 
@@ -91,11 +79,11 @@ TEST_P(AdvertScreens, TheBackKeyClosesEitherAdvertAndReachesNoScreenBeneath) {
     EXPECT_EQ(Find("DesktopAdvert"), nullptr) << "the back key closed the advert";
     EXPECT_FALSE(host->LogContains("GameSC : PauseBtnTapped")) << "and paused nothing beneath";
     Shell::GameSC* next = nullptr;
-    ASSERT_TRUE(StepUntilReal([&] {
+    ASSERT_TRUE(host->StepUntil([&] {
         next = FindComponent<Shell::GameSC>();
         return next && next->gameLoaded() && Ready("GameScene") &&
                next->levelData()->logicGameType() == LogicGameType::Memory;
-    })) << "an advert closed early still skips";
+    }, 1200)) << "an advert closed early still skips";
     EXPECT_FALSE(host->LogContains("GameSC : PauseBtnTapped"));
 
     // After a level, in Russian: the advert between the level-complete screen and the next level.
@@ -105,7 +93,7 @@ TEST_P(AdvertScreens, TheBackKeyClosesEitherAdvertAndReachesNoScreenBeneath) {
     next->WinLevelBtnTapped();
     ASSERT_TRUE(host->StepUntil([] { return Ready("LevelCompleteScene"); }, 900));
     ASSERT_TRUE(TapNamed(*host, "ContinueButton"));
-    ASSERT_TRUE(StepUntilReal([] { return CloseButton() != nullptr; })) << "the advert after a level shows";
+    ASSERT_TRUE(host->StepUntil([] { return CloseButton() != nullptr; }, 1200)) << "the advert after a level shows";
     host->Step(2);
     EXPECT_EQ(Find("DesktopAdvert")->transform()->Find("Panel/Text")->gameObject()->GetComponent<engine::Text>()->text(),
               "Реклама");
@@ -113,10 +101,10 @@ TEST_P(AdvertScreens, TheBackKeyClosesEitherAdvertAndReachesNoScreenBeneath) {
     PressBackKey(*host);
     EXPECT_EQ(Find("DesktopAdvert"), nullptr) << "the back key closed the advert";
     EXPECT_FALSE(host->LogContains("LevelCompleteSC : OnHardwareBackBtnTapped")) << "and reached no screen beneath";
-    ASSERT_TRUE(StepUntilReal([&] {
+    ASSERT_TRUE(host->StepUntil([&] {
         Shell::GameSC* game = FindComponent<Shell::GameSC>();
         return game && game->gameLoaded() && Ready("GameScene") && game->levelData()->logicGameType() == LogicGameType::Pipes;
-    })) << "the next level follows the advert";
+    }, 1200)) << "the next level follows the advert";
     EXPECT_FALSE(host->LogContains("GameSC : PauseBtnTapped"));
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads_test_support.h"
@@ -17,7 +18,6 @@
 
 using namespace Kestrova::Runtime::Managers::Ads;
 using ads_test::AdEventLog;
-using ads_test::StepUntilReal;
 using engine::testing::TestHost;
 using Strings = std::vector<std::string>;
 
@@ -286,13 +286,13 @@ engine::GameObject* FindObject(const std::string& name) {
 TEST(DesktopAdMediationSdkTest, RewardedAdvertShowsAnOverlayAndRewardsAfterItsTime) {
     DesktopFixture f;
     auto& ads = AdsManager::Instance();
-    ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+    ASSERT_TRUE(f.host.StepUntil([&] { return f.initialised.has_value(); }));
     EXPECT_TRUE(*f.initialised);
-    ASSERT_TRUE(StepUntilReal(f.host, [&] { return ads.CurrentBannerHeight() == 50; }));
+    ASSERT_TRUE(f.host.StepUntil([&] { return ads.CurrentBannerHeight() == 50; }));
 
     ads.PreloadAd(AdType::Rewarded, "skip", false);
     ASSERT_TRUE(
-        StepUntilReal(f.host, [&] { return ads.AdIsReadyForShow(AdType::Rewarded, "skip"); }));
+        f.host.StepUntil([&] { return ads.AdIsReadyForShow(AdType::Rewarded, "skip"); }));
     std::optional<bool> rewarded;
     ads.ShowAd(AdType::Rewarded, "skip", [&](bool r) { rewarded = r; });
 
@@ -308,10 +308,10 @@ TEST(DesktopAdMediationSdkTest, RewardedAdvertShowsAnOverlayAndRewardsAfterItsTi
                   ->GetComponent<engine::Button>(),
               nullptr);
 
-    ASSERT_TRUE(StepUntilReal(f.host, [&] { return rewarded.has_value(); }));
+    ASSERT_TRUE(f.host.StepUntil([&] { return rewarded.has_value(); }));
     EXPECT_TRUE(*rewarded);
     EXPECT_EQ(FindObject("DesktopAdvert"), nullptr);
-    ASSERT_TRUE(StepUntilReal(f.host, [&] {
+    ASSERT_TRUE(f.host.StepUntil([&] {
         return std::find(f.events.lines.begin(), f.events.lines.end(),
                          "AdDidHide Rewarded 'skip'") != f.events.lines.end();
     }));
@@ -326,10 +326,10 @@ TEST(DesktopAdMediationSdkTest, RewardedAdvertShowsAnOverlayAndRewardsAfterItsTi
 TEST(DesktopAdMediationSdkTest, ClosingARewardedAdvertEarlyGivesNoReward) {
     DesktopFixture f;
     auto& ads = AdsManager::Instance();
-    ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+    ASSERT_TRUE(f.host.StepUntil([&] { return f.initialised.has_value(); }));
     ads.PreloadAd(AdType::Rewarded, "skip", false);
     ASSERT_TRUE(
-        StepUntilReal(f.host, [&] { return ads.AdIsReadyForShow(AdType::Rewarded, "skip"); }));
+        f.host.StepUntil([&] { return ads.AdIsReadyForShow(AdType::Rewarded, "skip"); }));
     std::optional<bool> rewarded;
     ads.ShowAd(AdType::Rewarded, "skip", [&](bool r) { rewarded = r; });
 
@@ -340,7 +340,7 @@ TEST(DesktopAdMediationSdkTest, ClosingARewardedAdvertEarlyGivesNoReward) {
         ->gameObject()
         ->GetComponent<engine::Button>()
         ->onClick.Invoke();
-    ASSERT_TRUE(StepUntilReal(f.host, [&] { return rewarded.has_value(); }));
+    ASSERT_TRUE(f.host.StepUntil([&] { return rewarded.has_value(); }));
     EXPECT_FALSE(*rewarded);
 }
 
@@ -381,9 +381,9 @@ TEST(DesktopAdMediationSdkTest, TheBackKeyIsTheAdvertsAndATapAsItClosesReachesNo
         };
 
         auto& ads = AdsManager::Instance();
-        ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+        ASSERT_TRUE(f.host.StepUntil([&] { return f.initialised.has_value(); }));
         ads.PreloadAd(c.type, "place", false);
-        ASSERT_TRUE(StepUntilReal(f.host, [&] { return ads.AdIsReadyForShow(c.type, "place"); }));
+        ASSERT_TRUE(f.host.StepUntil([&] { return ads.AdIsReadyForShow(c.type, "place"); }));
         std::optional<bool> result;
         ads.ShowAd(c.type, "place", [&](bool r) { result = r; });
         ASSERT_NE(FindObject("DesktopAdvert"), nullptr);
@@ -402,7 +402,7 @@ TEST(DesktopAdMediationSdkTest, TheBackKeyIsTheAdvertsAndATapAsItClosesReachesNo
         pressBack();
         EXPECT_EQ(taps, 0) << "a tap as the advert closes reaches nothing beneath";
         EXPECT_EQ(backs, 0) << "the back key never reaches the app while the advert has it";
-        ASSERT_TRUE(StepUntilReal(f.host, [&] { return result.has_value(); }));
+        ASSERT_TRUE(f.host.StepUntil([&] { return result.has_value(); }));
         EXPECT_EQ(*result, c.type == AdType::Rewarded && c.end == End::Time);
 
         f.host.StepSeconds(0.6f);
@@ -429,9 +429,9 @@ TEST(DesktopAdMediationSdkTest, FullScreenAdvertsAreOpaqueWithTheirTitleFromTheT
         std::optional<bool> initialised;
         AdsManager::Instance().InitializeAdNetworks(provider, [&](bool ok) { initialised = ok; });
         auto& ads = AdsManager::Instance();
-        ASSERT_TRUE(StepUntilReal(host, [&] { return initialised.has_value(); }));
+        ASSERT_TRUE(host.StepUntil([&] { return initialised.has_value(); }));
         ads.PreloadAd(type, "place", false);
-        ASSERT_TRUE(StepUntilReal(host, [&] { return ads.AdIsReadyForShow(type, "place"); }));
+        ASSERT_TRUE(host.StepUntil([&] { return ads.AdIsReadyForShow(type, "place"); }));
         ads.ShowAd(type, "place", [](bool) {});
         host.Step(2);
         engine::GameObject* overlay = FindObject("DesktopAdvert");
@@ -453,9 +453,9 @@ TEST(DesktopAdMediationSdkTest, FullScreenAdvertsAreOpaqueWithTheirTitleFromTheT
 TEST(DesktopAdMediationSdkTest, FailingLoadsLeaveShowsRefused) {
     DesktopFixture f(true);
     auto& ads = AdsManager::Instance();
-    ASSERT_TRUE(StepUntilReal(f.host, [&] { return f.initialised.has_value(); }));
+    ASSERT_TRUE(f.host.StepUntil([&] { return f.initialised.has_value(); }));
     ads.PreloadAd(AdType::Rewarded, "skip", false);
-    ASSERT_TRUE(StepUntilReal(f.host, [&] {
+    ASSERT_TRUE(f.host.StepUntil([&] {
         return f.host.LogContains("OnAdDidFinishLoading: Rewarded. Success: false");
     }));
 
@@ -475,7 +475,38 @@ TEST(DesktopAdMediationSdkTest, EmptyAppKeyFailsTheInitialisation) {
         std::make_shared<DesktopAdMediationSdk>(settings));
     std::optional<bool> initialised;
     AdsManager::Instance().InitializeAdNetworks(provider, [&](bool ok) { initialised = ok; });
-    ASSERT_TRUE(StepUntilReal(host, [&] { return initialised.has_value(); }));
+    ASSERT_TRUE(host.StepUntil([&] { return initialised.has_value(); }));
     EXPECT_FALSE(*initialised);
     EXPECT_TRUE(host.LogContains("TEST : error The app key is empty"));
+}
+
+// Reports come on the main thread once their delay of the host's stepped time has passed, however
+// fast the frames run; a back end released first reports nothing.
+TEST(DesktopAdMediationSdkTest, ReportsComeOnTheMainThreadOnceTheirSteppedDelayHasPassed) {
+    struct InitRecorder : IMediationInitializationListener {
+        int answers = 0;
+        std::thread::id thread;
+        void OnInitializationFinished(const std::optional<std::vector<std::string>>&) override {
+            ++answers;
+            thread = std::this_thread::get_id();
+        }
+    };
+    TestHost host;
+    InitRecorder rec;
+    {
+        DesktopAdMediationSdk sdk(DesktopAdSettings{.loadDelaySeconds = 0.5});
+        sdk.Initialize("key", MediationAdTypes::RewardedVideo, &rec);
+        host.StepSeconds(0.4f);
+        EXPECT_EQ(rec.answers, 0);
+        host.StepSeconds(0.2f);
+        EXPECT_EQ(rec.answers, 1);
+        EXPECT_EQ(rec.thread, std::this_thread::get_id());
+        // The automatic load after the initialisation takes its own delay.
+        EXPECT_FALSE(sdk.CanShow(MediationAdTypes::RewardedVideo, "place"));
+        host.StepSeconds(0.6f);
+        EXPECT_TRUE(sdk.CanShow(MediationAdTypes::RewardedVideo, "place"));
+        sdk.Initialize("key", MediationAdTypes::RewardedVideo, &rec);
+    }
+    host.StepSeconds(1);
+    EXPECT_EQ(rec.answers, 1) << "a released back end reports nothing";
 }

@@ -1,10 +1,8 @@
 #pragma once
 // Helpers shared by the advert, analytics and remote configuration tests.
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/ads/ads_manager.h"
@@ -15,17 +13,6 @@ namespace ads_test {
 using Kestrova::Runtime::Managers::Ads::AdRevenueData;
 using Kestrova::Runtime::Managers::Ads::AdsManager;
 using Kestrova::Runtime::Managers::Ads::AdType;
-
-// Steps frames, giving worker threads real time between them, until `done` holds (at most 5 s).
-inline bool StepUntilReal(engine::testing::TestHost& host, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        host.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 // Records every static event of the ads manager, in order, while it exists.
 class AdEventLog {

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "core/ads/desktop_ad_mediation_sdk.h"
 #include "engine/input/touch_driver.h"
@@ -59,11 +58,7 @@ TEST(AdvertScreenshot, RewardedAdvertCoversTheScreenUntilClosed) {
     sdk.SetRewardedVideoCallbacks(&rec);
     sdk.Initialize("desktop-key", RewardedVideo, &rec);
     sdk.Cache(RewardedVideo);
-    // The back end answers in real time from its own thread.
-    ASSERT_TRUE(host.StepUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return rec.loaded.load() && sdk.CanShow(RewardedVideo, "default");
-    }, 2000));
+    ASSERT_TRUE(host.StepUntil([&] { return rec.loaded.load() && sdk.CanShow(RewardedVideo, "default"); }, 30));
     host.Step(2);
     engine::Color32 before = CenterPixel(engine::RenderSystem::Get().drawList());
     EXPECT_GT(before.r, 240);
@@ -82,10 +77,7 @@ TEST(AdvertScreenshot, RewardedAdvertCoversTheScreenUntilClosed) {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     engine::testing::Tap(host, engine::testing::CenterOf(static_cast<engine::RectTransform*>(close->transform())));
-    ASSERT_TRUE(host.StepUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return rec.closed.load();
-    }, 2000));
+    ASSERT_TRUE(host.StepUntil([&] { return rec.closed.load(); }, 10));
     host.Step(2);
     EXPECT_EQ(engine::GameObject::Find("DesktopAdvert"), nullptr);
     engine::Color32 after = CenterPixel(engine::RenderSystem::Get().drawList());
