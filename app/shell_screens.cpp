@@ -1,5 +1,8 @@
 #include "app/shell_screens.h"
 
+#include <functional>
+#include <memory>
+
 #include "app/pollund_laser_scene.h"
 #include "app/pollund_memory_scene.h"
 #include "app/pollund_pipes_scene.h"
@@ -20,6 +23,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/camera.h"
+#include "engine/render/sorting.h"
 #include "quendle/framework/audio.h"
 #include "shell/core/app_config.h"
 #include "shell/core/game_data_manager.h"
@@ -183,11 +187,25 @@ TScreen* AddScreen(const ScreenFrame& frame) {
     return screen;
 }
 
+// Opened directly, without the splash, the screen starts the app itself; `onStarted` runs once at
+// the end of start-up, before the screen's own wait for it resumes.
+void StartAppIfOpenedDirectly(const ScreenFrame& frame, std::function<void()> onStarted = {}) {
+    if (Shell::StartupManager::Instance()) return;
+    AddStartupManager(frame.popups, true);
+    if (!onStarted) return;
+    auto token = std::make_shared<int>(0);
+    *token = Shell::StartupManager::InitializationDidFinished.Add([token, onStarted] {
+        Shell::StartupManager::InitializationDidFinished.Remove(*token);
+        onStarted();
+    });
+}
+
 // ---- MainMenuScene ----
 
 void BuildMainMenuScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("MainMenu");
     RectTransform* c = frame.content;
+    StartAppIfOpenedDirectly(frame);
     auto* menu = AddScreen<Shell::MainMenuSC>(frame);
 
     Button* logo = MakeButton(c, "Logo", T("kGameTitle"), {0.05f, 0.78f}, {0.95f, 0.9f}, Color::Clear(), Palette::Ink(), 80);
@@ -256,6 +274,14 @@ void BuildGameScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("Game", false);
     RectTransform* c = frame.content;
     auto* game = AddScreen<Shell::GameSC>(frame);
+    Ref<Shell::GameSC> opened(game);
+    // Opened directly: the next level of the plan.
+    StartAppIfOpenedDirectly(frame, [opened] {
+        Shell::LevelDataPtr next;
+        auto* data = Shell::GameDataManager::Instance();
+        if (opened && data && data->TryGetNextToPlayLevelData(next) && next)
+            opened->_debugSceneParameters = {next->logicGameType(), next->indexInTheListOfThisTypeOfGame()};
+    });
     game->_canvas = frame.scaler;
     game->_cameraController = cameraController;
     game->_safeAreaContainer = frame.safeArea;
@@ -264,6 +290,7 @@ void BuildGameScene(Scene&) {
     game->_logicGamePropertiesConfigData =
         Resources::Shared<Shell::LogicGamePropertiesConfigData>("Configs/LogicGamePropertiesConfigData");
     game->_logicGameRulesConfig = Resources::LoadConfig<Shell::LogicGameRulesConfig>("Configs/LogicGameRulesConfig");
+    game->_debugConfig = Resources::LoadConfig<Shell::DebugConfig>(Shell::SettingsManager::c_debugConfigPath);
     game->_uIBtnTappedGameEvent = Resources::Shared<Kestrova::UIBtnTappedGameEvent>(Kestrova::kUIBtnTappedGameEventKey);
 
     // Top toolbar: one row of buttons, then the task.
@@ -465,6 +492,23 @@ void BuildLevelCompleteScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("LevelComplete");
     RectTransform* c = frame.content;
     auto* screen = AddScreen<Shell::LevelCompleteSC>(frame);
+    Ref<Shell::LevelCompleteSC> opened(screen);
+    // Opened directly: the last completed level, the entry before the next one in the plan.
+    StartAppIfOpenedDirectly(frame, [opened] {
+        auto* data = Shell::GameDataManager::Instance();
+        if (!opened || !data) return;
+        Shell::LevelCompleteSC::SceneParameters& p = opened->_debugSceneParameters;
+        Shell::LevelDataPtr next;
+        const int nextNumber = data->TryGetNextToPlayLevelData(next) && next ? data->GetLevelNumber(next) : 0;
+        const int lastNumber = nextNumber > 1 ? nextNumber - 1 : nextNumber == 0 ? data->GetLevelsCount() : 0;
+        if (Shell::LevelDataPtr last = lastNumber > 0 ? data->GetLevelDataByLevelNumber(lastNumber) : nullptr) {
+            p.logicGameType = last->logicGameType();
+            p.indexOfLogicGameType = last->indexInTheListOfThisTypeOfGame();
+        }
+        p.totalLevelsComplete = data->gameProgressData().GetTotalCompletedLevelsCount();
+        p.currentInProgressRankIndex = data->playerData().rankIndex() + 1;
+        data->TryGetCompletedPercentsInProgressRank(p.fromPercents, p.toPercents);
+    });
     screen->_safeAreaPanel = frame.safeArea;
     Label(c, "Title", T("kLevelCompleteTitle"), 80, {0.05f, 0.74f}, {0.95f, 0.86f});
     screen->_levelNumCompleteLabel = Label(c, "LevelsDone", T("kLevelsDone"), 48, {0.05f, 0.66f}, {0.95f, 0.72f});
@@ -573,6 +617,8 @@ void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::
 }
 
 void RegisterShellScreens() {
+    // The shell's sorting layers above Default: a picked piece draws over the board and the others.
+    SortingLayers::Add(Shell::PickedItemVisualController::kPickedItemSortingLayer);
     Templates::Register("Managers/Sounds", BuildSoundsManager);
     Templates::Register("Managers/Localization", BuildLocalizationManager);
     Templates::Register("Managers/Settings", BuildSettingsManager);

@@ -61,7 +61,8 @@ void AbstractGameController::SetupCanvas() {
     }
     Kestrova::CommonInputLogicGameData* input = _sceneParameters.inputLogicGameData.get();
     if (!input) {
-        engine::Log::Error(std::string(kTag) + "No input record; the panels keep the template's sizes");
+        // A scene opened directly has no shell to give the offsets.
+        engine::Log::Warning(std::string(kTag) + "No input record; the panels keep the template's sizes");
         return;
     }
     canvas->SetTopPanelHeight(input->GetTopOffsetPix(LevelRotationManager::IsHaveTurns()));

@@ -20,6 +20,7 @@
 #include "shell/core/startup_manager.h"
 #include "shell/core/utils.h"
 #include "shell/screens/level_complete_sc.h"
+#include "shell/screens/main_menu_sc.h"
 #include "shell/ui/advert_behaviours.h"
 #include "shell/ui/base_ac.h"
 #include "shell/ui/first_level_tutorial.h"
@@ -162,7 +163,7 @@ void GameSC::InitializeSceneWithParameters() {
             });
         }
     }
-    if (_debugToolbar) _debugToolbar->SetActive(_debugConfig && _debugConfig->DebugModeEnabled());
+    if (_debugToolbar) _debugToolbar->SetActive(DeveloperModeBuilt() && _debugConfig && _debugConfig->DebugModeEnabled());
     TryShowDebugToolbar();
 
     if (!_externalLogicGameDatasContainer) {
@@ -356,7 +357,7 @@ void GameSC::PauseBtnTapped() {
     popup->Setup(
         states,
         [self](Switch type, bool on) {
-            if (self) self->OnPausePopupSwitchStateChanged(static_cast<int>(type), on);
+            if (self) self->OnPausePopupSwitchStateChanged(type, on);
         },
         [self](PausePopupVC::ButtonType type) {
             if (self) self->OnPausePopupButtonTapped(static_cast<int>(type));
@@ -403,20 +404,18 @@ void GameSC::LikeBtnTapped() {
                                      TotalCompleted());
 }
 
-void GameSC::OnPausePopupSwitchStateChanged(int switchType, bool isEnabled) {
+void GameSC::OnPausePopupSwitchStateChanged(PausePopupVC::SwitchType switchType, bool isEnabled) {
     auto* settings = SettingsManager::Instance();
     if (!settings) return;
     switch (switchType) {
-        case 0:
+        case PausePopupVC::SwitchType::Sounds:
             settings->SetSoundsEnabled(isEnabled);
             break;
-        case 1:
+        case PausePopupVC::SwitchType::Music:
             settings->SetMusicEnabled(isEnabled);
             break;
-        case 2:
+        case PausePopupVC::SwitchType::Vibration:
             settings->SetVibrationEnabled(isEnabled);
-            break;
-        default:
             break;
     }
 }
@@ -512,7 +511,9 @@ void GameSC::LoadLevelCompeteScene() {
 
 void GameSC::TryShowDebugToolbar() {
     auto* settings = SettingsManager::Instance();
-    if (_debugToolbar && settings && settings->GetDebugConfig().DebugModeEnabled()) _debugToolbar->SetActive(true);
+    // As the menu's level pickers: only a developer build shows it.
+    if (_debugToolbar && DeveloperModeBuilt() && settings && settings->GetDebugConfig().DebugModeEnabled())
+        _debugToolbar->SetActive(true);
 }
 
 void GameSC::LoadLevelByNumber(int levelNumber) {

@@ -25,6 +25,7 @@
 #include "shell/core/logic_games_catalogue.h"
 #include "shell/core/scenes_helper.h"
 #include "shell/screens/game_texts.h"
+#include "shell/ui/pause_popup_vc.h"
 
 namespace engine {
 class Camera;
@@ -44,7 +45,8 @@ class LevelCompleteSC;
 // Lifts a picked piece onto its own sorting layer while it is held.
 class PickedItemVisualController : public engine::Component {
 public:
-    std::string _pickedItemSortingLayer = "PickedItem";
+    static constexpr const char* kPickedItemSortingLayer = "PickedItem";
+    std::string _pickedItemSortingLayer = kPickedItemSortingLayer;
 
     PickedItemVisualController* Setup(Kestrova::ILogicGameAdapter* adapter);
     void OnItemPicked(const Kestrova::PickedItemData& data) { DraggableItemChangeState(true, data); }
@@ -130,7 +132,7 @@ public:
     void QuestionBtnTapped();
     void SkipLevelBtnTapped();
     void LikeBtnTapped();
-    void OnPausePopupSwitchStateChanged(int switchType, bool isEnabled);
+    void OnPausePopupSwitchStateChanged(PausePopupVC::SwitchType switchType, bool isEnabled);
     void OnPausePopupButtonTapped(int btnType);
     void OnHardwareBackBtnTapped();
     void TryLoadNextLevelFromSkipLevelBtnTapped();

@@ -104,6 +104,7 @@ public:
         std::string _textLocalizationKey;
         engine::Vector2 position;
         const engine::Vector2& Position() const { return position; }
+        std::string LocalizedTextString() const { return LocalizedText::T(_textLocalizationKey); }
     };
     struct LogicGameRuleData {
         std::vector<TextData> _textsLocalizationKeys;

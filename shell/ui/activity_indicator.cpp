@@ -6,6 +6,18 @@
 
 namespace Shell {
 
+void ActivityIndicator::Show(bool blockTouches, float timeout) {
+    _showDuration = _showUpAnimationTime;
+    _hideDuration = _hideAnimationTime;
+    Kestrova::Runtime::UI::ActivityIndicator::Show(blockTouches, timeout);
+    _timeout = Kestrova::Runtime::UI::ActivityIndicator::timeout();
+}
+
+void ActivityIndicator::Hide() {
+    _hideDuration = _hideAnimationTime;
+    Kestrova::Runtime::UI::ActivityIndicator::Hide();
+}
+
 engine::Transform* ActivityIndicator::AnimatedBody() const { return _container.get(); }
 
 void ActivityIndicator::StartBusyAnimation() { _animation = StartRoutine(Animation()); }
@@ -17,7 +29,7 @@ void ActivityIndicator::StopBusyAnimation() {
 
 engine::Routine ActivityIndicator::Animation() {
     // The heart starts beating once the body has popped in.
-    co_await engine::WaitForSeconds(_showDuration);
+    co_await engine::WaitForSeconds(_showUpAnimationTime);
     auto* heart = _heart.get();
     if (!heart) co_return;
     heart->gameObject()->SetActive(true);

@@ -4,7 +4,7 @@
 //
 //   indicator->Show(true, 0);   // blocks touches; hides itself after _defaultTimeout
 //
-// The base's _showDuration and _hideDuration are the pop-in and pop-out times. The indicator's
+// _showUpAnimationTime and _hideAnimationTime are the pop-in and pop-out times; the indicator's
 // object starts inactive.
 
 #include <vector>
@@ -23,8 +23,14 @@ public:
     // Holds the picture that plays the frames.
     engine::Ref<engine::RectTransform> _heart;
     std::vector<engine::SpritePtr> _heartAnimation;
+    float _showUpAnimationTime = 0.5f;
+    float _hideAnimationTime = 0.5f;
     // One pass over all frames.
     float _heartAnimationTime = 1;
+
+    // The core indicator's, with this indicator's pop-in and pop-out times.
+    void Show(bool blockTouches, float timeout);
+    void Hide();
 
 protected:
     engine::Transform* AnimatedBody() const override;
@@ -33,6 +39,8 @@ protected:
 
 private:
     engine::Routine Animation();
+    // The time-out of the current showing.
+    float _timeout = 0;
     engine::RoutineHandle _animation;
 };
 

@@ -34,8 +34,8 @@ struct ActivityIndicatorFixture : ::testing::Test {
             indicator->_heartAnimation = frames;
             indicator->_heartAnimationTime = 1;
             indicator->_defaultTimeout = 3;
-            indicator->_showDuration = 0.2f;
-            indicator->_hideDuration = 0.2f;
+            indicator->_showUpAnimationTime = 0.2f;
+            indicator->_hideAnimationTime = 0.25f;
         });
         indicator->gameObject()->SetActive(false);
     }
