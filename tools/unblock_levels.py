@@ -9,13 +9,17 @@ three cells are dropped at random, even codes lying horizontally and odd ones ve
 block with a code of its own. A breadth-first search over one-cell steps walks every board such
 a board can reach and finds, for each, the fewest steps after which the main block can be pushed
 into the exit. Levels are picked from these boards by that number, which is stored as
-"minMoves" and rises from level to level.
+"minMoves" and rises from level to level. After the first level no board leaves the main block a
+clear way to the exit (one slide would solve it), and no board is another one mirrored top to
+bottom.
 """
 import json
 import os
 import random
 import sys
 from collections import deque
+
+from level_checks import check_levels
 
 EXIT, EMPTY, NONE, MAIN = 99, 1, 0, 6
 HORIZONTAL_CODES = [2, 4, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26]
@@ -188,6 +192,21 @@ def main_beside_exit(board):
     return board[row][-2] == MAIN
 
 
+def main_way_clear(board):
+    """The main block can slide out at once: nothing lies between it and the exit."""
+    row = next(r for r in range(len(board)) if board[r][-1] == EXIT)
+    end = max(c for c, v in enumerate(board[row]) if v == MAIN)
+    return all(v == EMPTY for v in board[row][end + 1:-1])
+
+
+def mirror_key(board):
+    """Equal for a board and the board mirrored top to bottom."""
+    return min(tuple(map(tuple, board)), tuple(map(tuple, board[::-1])))
+
+
+FIRST_FEW = 1  # levels that may be solved in one slide
+
+
 def pool_of(rng):
     """(steps, component number, board) from a fixed run of random components."""
     pool = []
@@ -205,16 +224,18 @@ def pool_of(rng):
 def pick_levels(rng, pool):
     """One board per target, on the smallest board that has it, from a component other than the
     last level's when it can."""
-    levels, last = [], None
-    for target in TARGETS:
+    levels, last, used = [], None, set()
+    for number, target in enumerate(TARGETS):
+        allowed = [p for p in pool if mirror_key(p[2]) not in used and (number < FIRST_FEW or not main_way_clear(p[2]))]
         for want in range(target, target + 40):
-            fits = [p for p in pool if p[0] == want and p[1] != last] or [p for p in pool if p[0] == want]
+            fits = [p for p in allowed if p[0] == want and p[1] != last] or [p for p in allowed if p[0] == want]
             if fits:
                 smallest = min(len(p[2]) for p in fits)
                 fits = [p for p in fits if len(p[2]) == smallest]
-                d, number, board = rng.choice(fits)
+                d, component_number, board = rng.choice(fits)
                 levels.append((board, d))
-                last = number
+                used.add(mirror_key(board))
+                last = component_number
                 break
     return levels
 
@@ -225,7 +246,10 @@ def level_json(board, moves):
 
 def write(out_dir):
     rng = random.Random(1324)
-    for number, (board, moves) in enumerate(pick_levels(rng, pool_of(rng)), start=1):
+    levels = pick_levels(rng, pool_of(rng))
+    check_levels("unblock", [moves for _, moves in levels], [main_way_clear(board) for board, _ in levels],
+                 [mirror_key(board) for board, _ in levels], FIRST_FEW)
+    for number, (board, moves) in enumerate(levels, start=1):
         folder = os.path.join(out_dir, str(number))
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "levelJSON.json"), "w", encoding="utf-8", newline="\n") as f:

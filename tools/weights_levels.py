@@ -6,13 +6,15 @@ Usage: python3 tools/weights_levels.py [OUTPUT_DIR]   (default: assets/Levels/We
 
 Each level is made from two groups of stones of equal total (so it always has a split that
 balances), shuffled into one list. Weights are counted in halves so that later levels can mix in
-x.5 stones; levels grow in stone count, hide more weights and add fractions as they go.
+x.5 stones; levels grow in stone count, hide more weights and add fractions as they go. No stone
+weighs less than 1: a stone's picture is chosen by the whole part of its weight.
 """
 import json
 import os
 import random
 import sys
 
+MIN_HALVES = 2  # 1.0
 MAX_HALVES = 18  # 9.0
 
 # (left stones, right stones, hidden weights, halves allowed); level numbers follow list order.
@@ -33,14 +35,14 @@ def halves_text(h):
 
 
 def split(rng, total, count, step):
-    """`count` weights (in halves, multiples of `step`, each up to 9) adding up to `total`, or None."""
-    units, top = total // step, MAX_HALVES // step
-    if total % step or not count <= units <= count * top:
+    """`count` weights (in halves, multiples of `step`, each from 1 to 9) adding up to `total`, or None."""
+    units, low, top = total // step, MIN_HALVES // step, MAX_HALVES // step
+    if total % step or not count * low <= units <= count * top:
         return None
     parts, left = [], units
     for i in range(count - 1):
         rest = count - 1 - i
-        parts.append(rng.randint(max(1, left - rest * top), min(top, left - rest)))
+        parts.append(rng.randint(max(low, left - rest * top), min(top, left - rest * low)))
         left -= parts[-1]
     return [step * p for p in parts + [left]]
 
@@ -48,7 +50,7 @@ def split(rng, total, count, step):
 def make_level(rng, left, right, hidden, halves):
     while True:
         step = 1 if halves else 2
-        group = [step * rng.randint(1, MAX_HALVES // step) for _ in range(left)]
+        group = [step * rng.randint(MIN_HALVES // step, MAX_HALVES // step) for _ in range(left)]
         if halves and all(h % 2 == 0 for h in group):
             continue
         other = split(rng, sum(group), right, step)

@@ -160,8 +160,9 @@ void AbstractGameController::Start() {
         }
         engine::Log::Info(engine::Format("{0}_sizeOfGameField{1}", kTag, VectorText(_sizeOfGameField)));
         engine::Log::Info(engine::Format("{0}_positionOfGameField{1}", kTag, VectorText(_positionOfGameField)));
+        // A panel of empty places (a remove level) is on screen as much as one holding pieces.
         const bool correctCameraByPanelHeight = !_debugConfig.NotIncludePanelHeightToCameraSetupOnlyInEditor() &&
-                                                !_itemsOnPanel.empty() && spawner && spawner->GetGameObject() &&
+                                                spawner && !spawner->ItemPlaces().empty() && spawner->GetGameObject() &&
                                                 spawner->GetGameObject()->activeInHierarchy();
         engine::Log::Info(engine::Format("{0}correctCameraByPanelHeight {1}", kTag, correctCameraByPanelHeight));
         if (correctCameraByPanelHeight && spawner->PanelWidth() > _sizeOfGameField.x)

@@ -21,11 +21,13 @@ inline std::string LevelResource(const std::string& type, int n) {
 
 class KindStage {
 public:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    engine::testing::TestHost host;
     std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
 
     // Level progress and the rotation forgotten, every scene and template registered.
-    KindStage() {
+    KindStage() : KindStage(engine::testing::TestHostOptions{.screen_width = 1080, .screen_height = 1920}) {}
+    // The same on a screen of the given size and safe area.
+    explicit KindStage(engine::testing::TestHostOptions options) : host(options) {
         GameScripts::LevelTracker::Reset();
         GameScripts::LevelRotationManager::Reset();
         app::RegisterAll();

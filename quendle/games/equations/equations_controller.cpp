@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "quendle/framework/level_routing.h"
+#include "quendle/framework/pointer.h"
 #include "quendle/framework/singletons.h"
 #include "quendle/framework/scene_search.h"
 
@@ -196,7 +197,11 @@ void EquationsGameController::OnItemDropped(EquationsItem* tile) {
     engine::Log::Info("OnItemDropped");
     EquationsPlaceContainer* container = _placeContainer.get();
     if (!tile || !container) return;
+    // The tile rides above the finger: it lands on the box it covers, else on the box under the
+    // finger, where the player sees it going.
     const engine::Vector3 at = tile->transform()->position();
+    const engine::Vector3 pointer = Pointer::WorldPosition(0, 0);
+    EquationsItemPlace* underPointer = nullptr;
     for (const auto& ref : container->ItemPlaceGOs()) {
         EquationsItemPlace* place = ref.get();
         if (!place) continue;
@@ -206,7 +211,11 @@ void EquationsGameController::OnItemDropped(EquationsItem* tile) {
             place->TryPlaceItem(tile);
             return;
         }
+        if (!underPointer && std::abs(pointer.x - p.x) <= place->Width() * 0.5f &&
+            std::abs(pointer.y - p.y) <= place->Height() * 0.5f)
+            underPointer = place;
     }
+    if (underPointer) underPointer->TryPlaceItem(tile);
 }
 
 bool EquationsGameController::CheckForMatch() {

@@ -268,7 +268,8 @@ void SticksPlaceSpawner::SpawnRows() {
         place->SetIsActive(true);
     }
     const int longest = _eachRowAmount.empty() ? 0 : *std::max_element(_eachRowAmount.begin(), _eachRowAmount.end());
-    _itemPanelWidth = _itemPlaceWidth * static_cast<float>(longest);
+    _itemPanelWidth = _itemPlaceWidth * static_cast<float>(longest) +
+                      _basePlaceConfigSO->xPadding * static_cast<float>(std::max(longest - 1, 0));
 }
 
 std::vector<SticksFigurePlace*> SticksPlaceSpawner::Places() const {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "app/quendle_equations_scene.h"
@@ -141,6 +143,67 @@ TEST_F(EquationsPlayFixture, ATileDroppedNearNoPlaceGoesHomeAndAWrongTileTurnsTh
     EXPECT_EQ(equation.ResultText()->color().r, Equation::c_black.r / 255.0f);
     engine::testing::Release(host);
     host.StepSeconds(1.0f);
+}
+
+// The held tile rides a tile's height above the finger. Let go, it lands on the box it covers;
+// covering none, on the box under the finger.
+TEST_F(EquationsPlayFixture, ALiftedTileLandsOnTheBoxItCoversElseOnTheBoxUnderTheFinger) {
+    Load(ShippedCount());
+    EquationsGameController* c = EquationsController();
+    const std::vector<EquationsItemPlace*> places = c->DigitPlaces();
+    const std::vector<engine::Ref<EquationsItemPlace>>& boxes = c->_interactiveSpawner->Container()->ItemPlaceGOs();
+    const float lift = c->Tiles().front()->transform()->localScale().y;
+    const float tileWidth = c->Tiles().front()->transform()->localScale().x;
+    auto covered = [&](engine::Vector3 at) -> EquationsItemPlace* {
+        for (const auto& ref : boxes) {
+            EquationsItemPlace* box = ref.get();
+            const engine::Vector3 p = box->GetPosition();
+            if (std::hypot(at.x - p.x, at.y - p.y) <= (tileWidth + box->transform()->localScale().x) * 0.5f) return box;
+        }
+        return nullptr;
+    };
+    // a digit box whose tile, held over it, would cover no box; and one whose tile would cover
+    // another empty digit box
+    EquationsItemPlace* alone = nullptr;
+    std::pair<EquationsItemPlace*, EquationsItemPlace*> stacked{nullptr, nullptr};
+    for (EquationsItemPlace* box : places) {
+        EquationsItemPlace* over = covered(box->GetPosition() + engine::Vector3{0, lift, 0});
+        if (!over && !alone) alone = box;
+        if (over && over != box && !stacked.first && std::find(places.begin(), places.end(), over) != places.end())
+            stacked = {box, over};
+    }
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(stacked.first, nullptr);
+
+    struct Case {
+        const char* what;
+        EquationsItemPlace* fingerOn;
+        EquationsItemPlace* landsOn;
+    };
+    for (const Case& drop : {Case{"covering no box", alone, alone}, Case{"covering a box", stacked.first, stacked.second}}) {
+        SCOPED_TRACE(drop.what);
+        EquationsItem* tile = nullptr;
+        for (EquationsItem* t : c->Tiles())
+            if (t->CurrentPlace() == t->DefaultPlace()) tile = t;
+        ASSERT_NE(tile, nullptr);
+        const engine::Vector2 from = ScreenOf(tile->transform()->position()), to = ScreenOf(drop.fingerOn->GetPosition());
+        engine::testing::Press(host, from);
+        for (int i = 1; i <= 12; ++i) engine::testing::MoveTo(host, from + (to - from) * (static_cast<float>(i) / 12));
+        host.Step(2);
+        // the box the held tile is seen over
+        EquationsItemPlace* seen = covered(tile->transform()->position());
+        EXPECT_EQ(seen == nullptr, drop.landsOn == drop.fingerOn);
+        EquationsItemPlace* landsOn = seen ? seen : drop.fingerOn;
+        const bool takes = landsOn->IsEmpty();
+        engine::testing::Release(host);
+        host.StepSeconds(0.8f);
+        // a full box under the tile sends it home, though the finger is on an empty one
+        IItemPlace* expected = takes ? static_cast<IItemPlace*>(landsOn) : tile->DefaultPlace();
+        EXPECT_EQ(tile->CurrentPlace(), expected);
+        if (seen) {
+            EXPECT_NE(drop.fingerOn->ItemInPlace(), static_cast<GameScripts::IItem*>(tile));
+        }
+    }
 }
 
 TEST_F(EquationsPlayFixture, RestartSendsEveryTileHomeAndTurnsTheEquationsGrey) {

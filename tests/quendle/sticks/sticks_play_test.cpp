@@ -24,6 +24,8 @@
 #include "quendle/games/sticks/sticks_figure_controller.h"
 #include "quendle/games/sticks/sticks_solver.h"
 #include "sticks_support.h"
+#include "tests/quendle/kind_stage.h"
+#include "tests/quendle/screen_profiles.h"
 
 namespace {
 
@@ -240,5 +242,41 @@ TEST_P(SticksScreenshotTest, DrawsTheFieldAndItsSticksAtPhoneSize) {
 INSTANTIATE_TEST_SUITE_P(Levels, SticksScreenshotTest,
                          ::testing::Values(ShotCase{1, "quendle_sticks_level1_phone.png"},
                                            ShotCase{44, "quendle_sticks_hard_phone.png"}));
+
+class SticksPanelFitTest : public ::testing::TestWithParam<kind_test::ScreenProfile> {};
+
+// Every panel place of every shipped level lies wholly inside the safe area once the shell's
+// camera has fitted the board, remove levels (an empty panel) included.
+TEST_P(SticksPanelFitTest, EveryPanelPlaceOfEveryLevelLiesInsideTheSafeArea) {
+    const kind_test::ScreenProfile& profile = GetParam();
+    kind_test::KindStage stage(profile.Options());
+    const engine::Rect safe = profile.Safe();
+    const std::filesystem::path shipped = std::filesystem::path(PUZZLE_ASSETS_DIR) / "Levels" / "SticksFigures";
+    int panels = 0;
+    for (int n = 1; std::filesystem::exists(shipped / std::to_string(n) / "levelJSON.json"); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        ASSERT_TRUE(stage.Load(GameType::SticksFigures, n));
+        stage.host.Step(2);
+        SticksFigureGameController* c = Controller();
+        ASSERT_NE(c, nullptr);
+        SticksPlaceSpawner* panel = c->_placeSpawnerW.get();
+        if (!panel || !panel->gameObject()->activeInHierarchy() || panel->Places().empty()) continue;
+        ++panels;
+        const float half = panel->PlaceWidth() / 2;
+        for (SticksFigurePlace* place : panel->Places()) {
+            const engine::Vector3 p = place->GetPosition();
+            const engine::Vector2 lo = engine::testing::WorldToScreen({p.x - half, p.y - half, 0});
+            const engine::Vector2 hi = engine::testing::WorldToScreen({p.x + half, p.y + half, 0});
+            EXPECT_GE(lo.x, safe.xMin() - 1) << "a place centred at x " << (lo.x + hi.x) / 2;
+            EXPECT_LE(hi.x, safe.xMax() + 1) << "a place centred at x " << (lo.x + hi.x) / 2;
+            EXPECT_GE(lo.y, safe.yMin() - 1);
+            EXPECT_LE(hi.y, safe.yMax() + 1);
+        }
+    }
+    EXPECT_GT(panels, 20) << "the shipped levels with a panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SticksPanelFitTest, ::testing::ValuesIn(kind_test::kScreenProfiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

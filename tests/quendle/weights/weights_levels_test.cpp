@@ -61,6 +61,7 @@ TEST(WeightsLevelsFileTest, EveryShippedLevelIsProvenSolvable) {
         ASSERT_TRUE(level) << error;
         std::vector<float> weights;
         for (const WeightsStone& stone : level->Stones()) {
+            EXPECT_GE(stone.weight, 1.f) << "a stone's picture is chosen by the whole part of its weight";
             weights.push_back(stone.weight);
             fractions = fractions || stone.weight != static_cast<float>(static_cast<int>(stone.weight));
             hidden = hidden || !stone.displayed;
