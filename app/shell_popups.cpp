@@ -101,7 +101,7 @@ GameObject* BuildInfoPopup(Transform* parent) {
 
 GameObject* BuildPausePopup(Transform* parent) {
     RectTransform* body = nullptr;
-    auto* popup = MakePopup<Shell::PausePopupVC>("PausePopup", parent, {0.1f, 0.28f}, {0.9f, 0.72f}, body);
+    auto* popup = MakePopup<Shell::PausePopupVC>("PausePopup", parent, {0.1f, 0.03f}, {0.9f, 0.4f}, body);
     Label(body, "Title", LocalizedText::T("kPause"), 64, {0.05f, 0.83f}, {0.95f, 0.97f});
     struct Row {
         const char* name;

@@ -1,5 +1,7 @@
 #include "engine/render/line_renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -115,6 +117,11 @@ void LineRenderer::EmitDraw(DrawList& list, const RenderView& view) {
     for (size_t i = 0; i < strip.vertices.size(); ++i)
         cmd.vertices.push_back({view.ToDraw(strip.vertices[i]), {0, 0}, strip.colors[i]});
     cmd.indices = std::move(strip.indices);
+    if (clipped_) {
+        const Vector2 a = view.ToDraw({clip_.xMin(), clip_.yMin(), 0}), b = view.ToDraw({clip_.xMax(), clip_.yMax(), 0});
+        cmd.clipped = true;
+        cmd.clip = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    }
 }
 
 }  // namespace engine

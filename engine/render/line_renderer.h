@@ -36,6 +36,14 @@ public:
     // Joins the last point back to the first.
     bool loop() const { return loop_; }
     void SetLoop(bool on) { loop_ = on; }
+    // Draws only the part inside this world rectangle; the positions stay as set.
+    void SetDrawClip(Rect world) {
+        clip_ = world;
+        clipped_ = true;
+    }
+    void ClearDrawClip() { clipped_ = false; }
+    bool drawClipped() const { return clipped_; }
+    Rect drawClip() const { return clip_; }
 
     Bounds bounds() const override;
     bool HasContent() const override { return positions_.size() >= 2; }
@@ -59,6 +67,8 @@ private:
     Color end_color_ = Color::White();
     bool use_world_space_ = true;
     bool loop_ = false;
+    bool clipped_ = false;
+    Rect clip_;
 };
 
 }  // namespace engine

@@ -356,6 +356,10 @@ void LaserBoardController::SetupFromJson(const std::string& json) {
             if (auto* target = Clone<LaserTarget>(_targetPrefab, cell, _targetsContainer.get(), "target"))
                 _targets.emplace_back(target->Setup(t->colorName, cell, t->cellSide));
     }
+    // A beam with nothing ahead runs on past the board; it is drawn up to the board's edge.
+    const engine::Rect edge = engine::Rect::MinMax(-0.5f, -0.5f, state.BoardCols() - 0.5f, state.BoardRows() - 0.5f);
+    for (auto* beam : Live(_lasers))
+        if (auto* line = beam->_lineRenderer.get()) line->SetDrawClip(edge);
 }
 
 void LaserBoardController::SetupDefaultBoardTiles() {

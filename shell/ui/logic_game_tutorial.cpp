@@ -192,15 +192,16 @@ void LogicGameTutorialController::SetupAnimationParameters() {
     auto& tap = _tutorialAnimationParameters.tapAnimationParameters;
     auto& move = _tutorialAnimationParameters.moveAnimationParameters;
     GameObject* cursor = Instantiate(_cursorPrefab, _container ? _container->transform() : transform());
-    if (cursor) {
-        cursor->transform()->SetLocalScale(tap.defaultScaleSize);
-        cursor->SetActive(false);
-    }
     const float size = _camera ? _camera->orthographicSize() : 1;
     tap.parentForStartCoroutine = this;
     tap.go = cursor;
     tap.endDelay = _tutorialAnimationParameters.delayBetweenActions;
     tap.defaultScaleSize = Vector3{1, 1, 1} * (size * _cursorScaleModifier);
+    // At its size from the start: a tutorial that only glides never scales it.
+    if (cursor) {
+        cursor->transform()->SetLocalScale(tap.defaultScaleSize);
+        cursor->SetActive(false);
+    }
     move.parentForStartCoroutine = this;
     move.go = cursor;
     move.endDelay = _tutorialAnimationParameters.delayBetweenActions;

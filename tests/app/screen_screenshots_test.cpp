@@ -12,7 +12,11 @@
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
 #include "engine/sdl/window.h"
+#include "pollund/laser/laser_board.h"
+#include "pollund/ropes/ropes_board.h"
+#include "pollund/ropes/ropes_scene.h"
 #include "shell/ui/base_ac.h"
+#include "shell/ui/logic_game_tutorial.h"
 #include "shell/ui/first_level_tutorial.h"
 
 namespace {
@@ -25,6 +29,16 @@ engine::Rect BoardRect(Shell::GameSC& game) {
     const engine::Vector2 a = ScreenOf({centre.x - size.x / 2, centre.y - size.y / 2});
     const engine::Vector2 b = ScreenOf({centre.x + size.x / 2, centre.y + size.y / 2});
     return engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// A world rectangle on the screen (pixels, y up).
+engine::Rect ScreenBox(engine::Vector2 min, engine::Vector2 max) {
+    const engine::Vector2 a = ScreenOf(min), b = ScreenOf(max);
+    return engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+engine::Rect ScreenBox(const engine::Renderer& r) {
+    const engine::Bounds b = r.bounds();
+    return ScreenBox({b.min.x, b.min.y}, {b.max.x, b.max.y});
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
@@ -84,6 +98,50 @@ protected:
                 varied = !(shot->GetPixel(shot->width * gx / 32, shot->height * gy / 32) == corner);
         EXPECT_TRUE(varied) << name << " is blank";
         return shot;
+    }
+
+    // The ropes board's dots.
+    static std::vector<Kestrova::RopesBoardTile*> Dots() {
+        std::vector<Kestrova::RopesBoardTile*> dots;
+        if (auto* board = FindComponent<Kestrova::RopesBoardController>())
+            for (const auto& tile : board->Tiles())
+                if (tile && tile->HasPoint()) dots.push_back(tile);
+        return dots;
+    }
+
+    // Each beam is drawn clipped to the board's cells, and no beam colour shows beside the board.
+    static void ExpectBeamsEndOnTheBoard(const engine::Texture& shot) {
+        auto* board = FindComponent<Kestrova::LaserBoardController>();
+        ASSERT_TRUE(board);
+        const auto size = board->BoardData().BoardSize();
+        const engine::Rect cells = ScreenBox({-0.5f, -0.5f}, {size.col - 0.5f, size.row - 0.5f});
+        const float cell = cells.width / static_cast<float>(size.col);
+        const auto& list = engine::RenderSystem::Get().drawList();
+        for (const auto& beam : board->Lasers()) {
+            ASSERT_TRUE(beam && beam->_lineRenderer);
+            const auto* line = beam->_lineRenderer.get();
+            const auto cmd = std::find_if(list.commands.begin(), list.commands.end(),
+                                          [&](const engine::DrawCommand& c) { return c.source_id == line->InstanceId(); });
+            ASSERT_NE(cmd, list.commands.end()) << "a beam not drawn";
+            ASSERT_TRUE(cmd->clipped) << "a beam drawn unclipped";
+            // Draw-list pixels run down from the top.
+            const float h = static_cast<float>(list.height);
+            EXPECT_GE(cmd->clip.xMin(), cells.xMin() - 1);
+            EXPECT_LE(cmd->clip.xMax(), cells.xMax() + 1);
+            EXPECT_GE(h - cmd->clip.yMax(), cells.yMin() - 1);
+            EXPECT_LE(h - cmd->clip.yMin(), cells.yMax() + 1);
+            // Beside the board, left and right of it past the sources' reach, no pixel of its colour.
+            const engine::Color c = beam->_lineRenderer->startColor();
+            const auto near = [&](engine::Color32 p) {
+                return std::abs(p.r - c.r * 255) < 24 && std::abs(p.g - c.g * 255) < 24 && std::abs(p.b - c.b * 255) < 24;
+            };
+            int stray = 0;
+            for (int y = 0; y < shot.height * 17 / 20; ++y)
+                for (int x = 0; x < shot.width; ++x)
+                    if ((x < cells.xMin() - cell / 2 || x > cells.xMax() + cell / 2) && near(shot.GetPixel(x, shot.height - 1 - y)))
+                        ++stray;
+            EXPECT_EQ(stray, 0) << "beam-coloured pixels beside the board";
+        }
     }
 
     // The texts over the board read at 4.5 : 1 or more.
@@ -178,11 +236,69 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
         game = WaitGameScreen(*host);
         ASSERT_TRUE(game);
         host->StepSeconds(1.0f);
-        Shot(name);
+        engine::TexturePtr shot = Shot(name);
+        ASSERT_TRUE(shot);
+        if (kind == LogicGameType::Lasers) ExpectBeamsEndOnTheBoard(*shot);
     }
     ASSERT_TRUE(TapNamed(*host, "PauseButton"));
     host->StepSeconds(0.6f);
     Shot("game_ropes_pause");
+    {
+        // Most of the dots stay in sight beside the pause panel.
+        engine::GameObject* body = Find("PausePopup");
+        ASSERT_TRUE(body && body->transform()->Find("Body"));
+        const engine::Rect panel = ScreenRectOf(body->transform()->Find("Body"));
+        int dots = 0, seen = 0;
+        for (auto* tile : Dots()) {
+            ++dots;
+            seen += !Overlap(ScreenBox(*tile->_pointSprite), panel);
+        }
+        ASSERT_GT(dots, 0);
+        EXPECT_GE(2 * seen, dots) << seen << " of " << dots << " dots in sight with Pause open";
+    }
+
+    // The ropes hand cursor runs its stroke over the first level and covers no dot but those at
+    // its fingertip.
+    Shell::GameSC::Load({LogicGameType::Ropes, 0}, false);
+    game = WaitGameScreen(*host);
+    ASSERT_TRUE(game);
+    {
+        auto* tutorial = FindComponent<Shell::LogicGameTutorialController>();
+        ASSERT_TRUE(tutorial);
+        ASSERT_TRUE(host->StepUntil([&] { return tutorial->Cursor() && tutorial->Cursor()->activeInHierarchy(); }, 600));
+        auto* hand = tutorial->Cursor()->GetComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(hand);
+        auto* stroke = FindComponent<Kestrova::RopesTutorialParametersGetter>();
+        ASSERT_TRUE(stroke);
+        const engine::Vector2 path[] = {stroke->_firstDotPosition, stroke->_secondDotPosition, stroke->_thirdDotPosition,
+                                        stroke->_fourthDotPosition};
+        // The dots the fingertip is between: the ends of the stroke's segment it is on.
+        const auto about = [&](engine::Vector2 tip, engine::Vector2 dot) {
+            for (size_t i = 0; i + 1 < std::size(path); ++i) {
+                const engine::Vector2 a = path[i], b = path[i + 1];
+                const float t = std::clamp(engine::Vector2::Dot(tip - a, b - a) / (b - a).SqrMagnitude(), 0.0f, 1.0f);
+                if (engine::Vector2::Distance(tip, a + (b - a) * t) < 0.05f && (dot == a || dot == b)) return true;
+            }
+            return false;
+        };
+        bool shot = false;
+        for (int frame = 0; frame < 240 && tutorial->Cursor(); ++frame) {
+            const engine::Vector3 tip = hand->transform()->position();
+            const engine::Rect handRect = ScreenBox(*hand);
+            for (auto* tile : Dots()) {
+                const engine::Vector2 centre = tile->Position();
+                if (about({tip.x, tip.y}, centre)) continue;
+                ASSERT_FALSE(Overlap(handRect, ScreenBox(*tile->_pointSprite)))
+                    << "the hand at (" << tip.x << ", " << tip.y << ") covers the dot at (" << centre.x << ", "
+                    << centre.y << ")";
+            }
+            if (!shot && frame == 60) {
+                Shot("game_ropes_first_level");
+                shot = true;
+            }
+            host->Step(1);
+        }
+    }
 
     // The maze's first level with its swipe hint, and Skip at the bottom toolbar's end.
     Shell::GameSC::Load({LogicGameType::Maze, 0}, false);
