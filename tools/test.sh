@@ -13,4 +13,7 @@ cmake --build --preset release
 ctest --preset release
 cmake --preset fuzz
 cmake --build --preset fuzz --target fuzz_harnesses
-fuzz/run.sh --runs 2000 -j 4
+harnesses=$(ls build/fuzz/fuzz | sed -n 's/^fuzz_//p' | grep -vx shell_configs)
+fuzz/run.sh --runs 2000 -j 4 $harnesses
+# Each input of this one restarts the game from its splash screen, so it gets fewer runs.
+fuzz/run.sh --runs 200 shell_configs
