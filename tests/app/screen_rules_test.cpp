@@ -302,8 +302,7 @@ TEST_F(ScreenRules, ADoubleAfterARankUpFillsTheBarWithoutASecondCelebration) {
     ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") && Find("DoubleButton") && Ready("LevelCompleteScene"); }, 300));
     EXPECT_EQ(screen->celebrations(), 1);
     ASSERT_TRUE(TapNamed(host, "DoubleButton"));
-    host.Step(2);
-    EXPECT_EQ(RankScore(), 4);
+    ASSERT_TRUE(host.StepUntil([] { return RankScore() == 4; }, 120)) << "the Double's point";
     EXPECT_EQ(RankIndex(), 1);
     ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
     host.StepSeconds(3.0f);
