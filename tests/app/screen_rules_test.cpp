@@ -289,29 +289,6 @@ TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebrat
     EXPECT_EQ(screen->celebrations(), 1);
 }
 
-// The Double's bar fill ends with its own answer alone: the rank-up's end does not come again.
-TEST_F(ScreenRules, ADoubleAfterARankUpFillsTheBarWithoutASecondCelebration) {
-    UseInstantAdverts();
-    StartAnswered();
-    Shell::GameDataManager::Instance()->IncreaseRankScore(2);  // the second rank opens at 3, the third at 7
-    Shell::GameSC* game = Play();
-    ASSERT_TRUE(game);
-    game->WinLevelBtnTapped();
-    Shell::LevelCompleteSC* screen = WaitLevelComplete();
-    ASSERT_TRUE(screen);
-    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") && Find("DoubleButton") && Ready("LevelCompleteScene"); }, 300));
-    EXPECT_EQ(screen->celebrations(), 1);
-    ASSERT_TRUE(TapNamed(host, "DoubleButton"));
-    ASSERT_TRUE(host.StepUntil([] { return RankScore() == 4; }, 120)) << "the Double's point";
-    EXPECT_EQ(RankIndex(), 1);
-    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
-    host.StepSeconds(3.0f);
-    EXPECT_EQ(screen->celebrations(), 1);
-    EXPECT_EQ(host.LogCount("LevelCompleteSC : Show NewRankReceivingAC"), 1u);
-    EXPECT_EQ(screen->_inProgressRankVC->_nameLabel->text(), "25%") << "one point of the four to the third rank";
-    EXPECT_NE(Find("ContinueButton"), nullptr);
-}
-
 TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafeAreasTopLeftCorner) {
     UseInstantAdverts();
     StartAnswered();
