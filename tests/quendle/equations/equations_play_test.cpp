@@ -295,15 +295,39 @@ TEST_F(EquationsPlayFixture, AGeneratedLevelPlayedByTouchIsWonOnce) {
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
-TEST_F(EquationsPlayFixture, AStoredLevelThatNoLongerReadsIsMadeAgain) {
-    engine::PlayerPrefs::SetString("e2", R"({"AmountOfPlaces": 4, "Template": [["X", "?"]]})");
+struct StoredCase {
+    const char* name;
+    std::string text;
+    const char* reason;
+    friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EquationsStoredLevelTest : public EquationsPlayFixture, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(EquationsStoredLevelTest, AStoredLevelThatCannotBeUsedIsMadeAgainAndTheFreshOneIsWon) {
+    engine::PlayerPrefs::SetString("e2", GetParam().text);
     Load(2, true);
     EXPECT_TRUE(host.LogContains("the stored level e2 cannot be used"));
+    EXPECT_TRUE(host.LogContains(GetParam().reason));
     auto record = DecodeEquationsLevel(engine::PlayerPrefs::GetString("e2", ""), nullptr);
     ASSERT_TRUE(record) << "a fresh level is stored";
-    EXPECT_EQ(record->templ, EquationsController()->level().templ);
-    EXPECT_EQ(EquationsController()->Tiles().size(), static_cast<size_t>(record->amountOfPlaces));
+    EquationsGameController* c = EquationsController();
+    EXPECT_EQ(record->templ, c->level().templ);
+    EXPECT_EQ(c->Tiles().size(), static_cast<size_t>(record->amountOfPlaces));
+    auto solution = SolveEquationsLevel(c->level());
+    ASSERT_TRUE(solution);
+    PlaySolution(host, c, *solution);
+    host.StepSeconds(2.0f);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, EquationsStoredLevelTest,
+    ::testing::Values(StoredCase{"textThatDoesNotRead", R"({"AmountOfPlaces": 4, "Template": [["X", "?"]]})", "("},
+                      // a whole level, but of two tiles where the second level's panel holds more
+                      StoredCase{"levelThatDoesNotFitThePanel", DefaultEquationsLevel().ToJson().dump(),
+                                 "its tiles do not fit the panel"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EquationsPlayFixture, ALevelThatCannotBeReadPlaysAsTheFallbackLevel) {
     Load(99);

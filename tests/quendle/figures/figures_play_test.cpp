@@ -6,13 +6,18 @@ namespace {
 
 using namespace figures_test;
 
-TEST_F(FiguresFixture, Level1IsWonByDraggingItsPiecesOntoTheBoardAndCompletesOnce) {
-    Load(1);
-    PlayStoredPlacement(host, 1);
+class FiguresPlayThroughTest : public FiguresFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FiguresPlayThroughTest, TheStoredPlacementDraggedOntoTheBoardWinsTheLevelOnce) {
+    Load(GetParam());
+    PlayStoredPlacement(host, GetParam());
     host.StepSeconds(2.0f);
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
     EXPECT_EQ(host.LogCount("[Quendle] AbstractGameController : Match!"), 1u);
 }
+
+// every shipped level
+INSTANTIATE_TEST_SUITE_P(Levels, FiguresPlayThroughTest, ::testing::Range(1, 46));
 
 }  // namespace
 

@@ -38,7 +38,8 @@ TEST_P(SortPlayThroughTest, TheSolverMovesTappedOnTheTubesWinTheLevelOnce) {
     EXPECT_EQ(shell->completions().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SortPlayThroughTest, ::testing::Values(1, 12, 44));
+// every shipped level
+INSTANTIATE_TEST_SUITE_P(Levels, SortPlayThroughTest, ::testing::Range(1, 45));
 
 TEST_F(SortPlayFixture, TapsSelectCancelRefuseAndMoveAsTheRulesSay) {
     Load(1);  // [2, 2, 1] [] [1, 2, 1] of capacity 3

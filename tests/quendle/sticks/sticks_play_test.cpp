@@ -83,18 +83,11 @@ protected:
     int MinRemaining() const { return remaining.empty() ? 0 : *std::min_element(remaining.begin(), remaining.end()); }
 };
 
-struct PlayCase {
-    int level;
-    Kestrova::SticksGameType variant;
-    friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << "level " << c.level; }
-};
-
-class SticksPlayThroughTest : public SticksPlayFixture, public ::testing::WithParamInterface<PlayCase> {};
+class SticksPlayThroughTest : public SticksPlayFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SticksPlayThroughTest, TheSolverMovesPlayedByTouchWinTheLevelOnce) {
-    Load(GetParam().level);
+    Load(GetParam());
     SticksFigureGameController* c = Controller();
-    ASSERT_EQ(c->level().Variant(), GetParam().variant);
     EXPECT_EQ(shell->loadCallbacks(), 1);
     ASSERT_FALSE(remaining.empty());
     EXPECT_EQ(remaining.front(), c->level().turns) << "the full budget is announced first";
@@ -111,11 +104,8 @@ TEST_P(SticksPlayThroughTest, TheSolverMovesPlayedByTouchWinTheLevelOnce) {
     EXPECT_EQ(host.LogCount("SticksFigureGameController : Match!"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SticksPlayThroughTest,
-                         ::testing::Values(PlayCase{1, Kestrova::SticksGameType::Add},
-                                           PlayCase{2, Kestrova::SticksGameType::Remove},
-                                           PlayCase{3, Kestrova::SticksGameType::Move},
-                                           PlayCase{44, Kestrova::SticksGameType::Move}));
+// every shipped level, the add, remove and move variants among them
+INSTANTIATE_TEST_SUITE_P(Levels, SticksPlayThroughTest, ::testing::Range(1, 46));
 
 TEST_F(SticksPlayFixture, TappingAnEmptyPlaceBringsTheFirstPanelStickAndTheArrowShowsItOnTheFirstLevel) {
     Load(1);

@@ -59,6 +59,51 @@ TEST_F(UnblockPlayFixture, ABlockStopsAtTheWallAndAtOtherBlocks) {
     }
 }
 
+struct StepBackCase {
+    const char* name;
+    std::vector<UnblockStep> before;  // dragged and let go first
+    UnblockStep step;
+    friend void PrintTo(const StepBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnblockStepBackTest : public UnblockPlayFixture, public ::testing::WithParamInterface<StepBackCase> {};
+
+// One drag event carries the picture 0.9 cells ahead: the body steps once. Drawn back to 0.7
+// cells, behind where that step was taken though still past half a cell, the body steps back.
+TEST_P(UnblockStepBackTest, TheBodyStepsBackOnceThePictureFallsBehindWhereItSteppedForward) {
+    Load(1);  // a vertical block at (1, 1), the main block at (3, 2), a horizontal one at (4, 3)
+    for (const UnblockStep& step : GetParam().before) DragStep(host, step);
+    const UnblockStep& step = GetParam().step;
+    UnblockItemView* view = ViewAt(step.row, step.column);
+    ASSERT_NE(view, nullptr);
+    const engine::Vector3 at = view->BodyPosition();
+    const engine::Vector2 pitch = Field()->offset();
+    const engine::Vector2 d = Direction(step.direction);
+    auto finger = [&](float cells) {
+        return engine::testing::WorldToScreen({at.x + d.x * pitch.x * cells, at.y + d.y * pitch.y * cells, 0});
+    };
+    engine::testing::Press(host, finger(0));
+    for (int i = 1; i <= 4; ++i) engine::testing::MoveTo(host, finger(0.05f * static_cast<float>(i)));
+    EXPECT_EQ(ViewAt(step.row, step.column), view) << "a fifth of a cell takes no step";
+    engine::testing::MoveTo(host, finger(0.9f));
+    EXPECT_EQ(ViewAt(step.row + static_cast<int>(-d.y), step.column + static_cast<int>(d.x)), view);
+    engine::testing::MoveTo(host, finger(0.7f));
+    EXPECT_EQ(ViewAt(step.row, step.column), view) << "back on its cell";
+    EXPECT_NEAR(view->BodyPosition().x, at.x, 1e-4f);
+    EXPECT_NEAR(view->BodyPosition().y, at.y, 1e-4f);
+    engine::testing::Release(host);
+    host.Step(2);
+    EXPECT_EQ(ViewAt(step.row, step.column), view);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, UnblockStepBackTest,
+    ::testing::Values(StepBackCase{"left", {}, {4, 3, MovementDirection::Left}},
+                      StepBackCase{"right", {{4, 3, MovementDirection::Left}}, {4, 2, MovementDirection::Right}},
+                      StepBackCase{"down", {}, {1, 1, MovementDirection::Down}},
+                      StepBackCase{"up", {{1, 1, MovementDirection::Down}}, {2, 1, MovementDirection::Up}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UnblockPlayFixture, ARestartDuringADragPutsBodiesPicturesAndTheModelBack) {
     Load(20);
     UnblockGameController* c = Controller();
