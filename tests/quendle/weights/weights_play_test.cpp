@@ -78,21 +78,19 @@ TEST_F(WeightsPlayFixture, TheFirstLevelIsWonByDraggingTheSolversStonesOnce) {
     EXPECT_EQ(host.LogCount("WeightsGameController : Match!"), 1u);
 }
 
-// Stones under 1 or above 9 have no picture of their own: they keep the template's, measured so
-// the pans stack them by their size, and the lighter ones are logged.
-TEST_F(WeightsPlayFixture, EveryStoneShowsItsWeightAndStonesWithoutAPictureKeepTheTemplates) {
-    Load(20);  // 9, 0.5, 5, 5, 6.5 hidden, 1 hidden, 8.5, 2.5
+// Each stone shows the picture of its whole part and its label; hidden weights read "?".
+TEST_F(WeightsPlayFixture, EveryStoneShowsItsWeightByThePictureOfItsWholePart) {
+    Load(20);  // 3, 3, 4, 1.5, 9, 9 hidden, 2.5, 6 hidden
     WeightsGameController* c = Controller();
     std::vector<WeightsItem*> stones = c->Stones();
     ASSERT_EQ(stones.size(), 8u);
-    const char* labels[] = {"9", "0.5", "5", "5", "?", "?", "8.5", "2.5"};
+    const char* labels[] = {"3", "3", "4", "1.5", "9", "?", "2.5", "?"};
     for (size_t i = 0; i < stones.size(); ++i) EXPECT_EQ(stones[i]->LabelText(), labels[i]) << i;
-    EXPECT_EQ(stones[0]->_spriteRenderer->sprite(), c->_weightSprites[8]);
-    EXPECT_EQ(stones[6]->_spriteRenderer->sprite(), c->_weightSprites[7]) << "8.5 shows as 8";
-    ASSERT_TRUE(stones[1]->_spriteRenderer->sprite());
-    EXPECT_EQ(stones[1]->_spriteRenderer->sprite()->name, engine::LoadSprite("Weights/stone", 200)->name);
-    EXPECT_GT(stones[1]->Size().y, 0.f);
-    EXPECT_TRUE(host.LogContains("a stone of 0.5 has no picture of its own"));
+    const size_t pictures[] = {2, 2, 3, 0, 8, 8, 1, 5};
+    for (size_t i = 0; i < stones.size(); ++i)
+        EXPECT_EQ(stones[i]->_spriteRenderer->sprite(), c->_weightSprites[pictures[i]]) << i;
+    EXPECT_GT(stones[3]->Size().y, 0.f);
+    EXPECT_FALSE(host.LogContains("has no picture of its own"));
     EXPECT_FLOAT_EQ(c->allItemsWeight(), 38);
 }
 
