@@ -114,6 +114,9 @@ private:
 class FigureItem : public Abstractions::AbstractItem {
 public:
     static constexpr engine::Color c_squareColor{1, 0.92156863f, 0.015686275f, 1};
+    // The turn about y that hides a piece edge-on, and how long it takes to turn back.
+    static constexpr float c_hiddenTurn = -90;
+    static constexpr float c_turnIntoViewTime = 0.1f;
 
     void Awake() override;
     void Start() override;
@@ -157,6 +160,7 @@ public:
     std::shared_ptr<const GridConfigSO> _gridConfig;
 
 private:
+    engine::Routine SetSc();
     engine::Routine Tp();
     engine::Routine LowerSortOder();
     engine::Routine SetPlaced();
