@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/contact_filter.h"
 #include "engine/physics/physics_handlers.h"
 #include "engine/render/sprite_renderer.h"
 #include "quendle/framework/abstract_item.h"
@@ -106,6 +107,8 @@ private:
     engine::Vector3 _defaultPos;
     engine::Vector3 _posOnGrid;
     engine::Ref<engine::BoxCollider2D> _collider2D;
+    // Never set or read.
+    engine::ContactFilter2D _filter;
     bool _isMoving = false;
     bool _started = false;
     engine::Vector3 _targetPos;
