@@ -65,19 +65,24 @@ class RotateValue : public TweenValue {
         start_ = start_q_.EulerAngles();
     }
     void Prepare(bool relative) override {
+        lands_on_end_ = false;
         if (relative || mode_ == RotateMode::WorldAxisAdd) {
             change_ = end_;
         } else if (mode_ == RotateMode::Fast) {
             change_ = {Mathf::DeltaAngle(start_.x, end_.x), Mathf::DeltaAngle(start_.y, end_.y),
                        Mathf::DeltaAngle(start_.z, end_.z)};
+            lands_on_end_ = true;
         } else {
             change_ = end_ - start_;
         }
     }
     void Apply(float, float eased, int loops) override {
         Vector3 turn = change_ * (static_cast<float>(loops) + eased);
+        // At the end the start plus the short way round is the end give or take whole turns;
+        // the end itself leaves no round-off.
         Quaternion q = mode_ == RotateMode::WorldAxisAdd ? Quaternion::Euler(turn) * start_q_
-                                                         : Quaternion::Euler(start_ + turn);
+                       : lands_on_end_ && loops == 0 && eased == 1 ? Quaternion::Euler(end_)
+                                                                    : Quaternion::Euler(start_ + turn);
         if (local_) {
             t_->SetLocalRotation(q);
         } else {
@@ -91,6 +96,7 @@ class RotateValue : public TweenValue {
     Vector3 end_, start_, change_;
     Quaternion start_q_;
     RotateMode mode_;
+    bool lands_on_end_ = false;
 };
 
 Tween MakeRotate(Transform* t, bool local, Vector3 euler, float duration, RotateMode mode) {

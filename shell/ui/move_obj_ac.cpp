@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_copy.h"
 #include "shell/core/shell_extensions.h"
 #include "shell/ui/sound_components.h"
 
@@ -11,52 +12,6 @@ namespace Shell {
 using namespace engine;
 
 namespace {
-
-void CopyRect(const RectTransform* from, RectTransform* to) {
-    to->SetAnchorMin(from->anchorMin());
-    to->SetAnchorMax(from->anchorMax());
-    to->SetPivot(from->pivot());
-    to->SetSizeDelta(from->sizeDelta());
-    to->SetAnchoredPosition(from->anchoredPosition());
-    to->SetLocalScale(from->localScale());
-    to->SetLocalRotation(from->localRotation());
-}
-
-void CopyGraphics(GameObject* from, GameObject* to) {
-    if (auto* image = from->GetComponent<Image>()) {
-        auto* copy = to->AddComponent<Image>();
-        copy->SetSprite(image->sprite());
-        copy->SetType(image->type());
-        copy->SetFillMethod(image->fillMethod());
-        copy->SetFillOrigin(image->fillOrigin());
-        copy->SetFillAmount(image->fillAmount());
-        copy->SetPreserveAspect(image->preserveAspect());
-        copy->SetColor(image->color());
-    }
-    if (auto* text = from->GetComponent<Text>()) {
-        auto* copy = to->AddComponent<Text>();
-        copy->SetFont(text->font());
-        copy->SetFontSize(text->fontSize());
-        copy->SetFontStyle(text->fontStyle());
-        copy->SetAlignment(text->alignment());
-        copy->SetHorizontalOverflow(text->horizontalOverflow());
-        copy->SetVerticalOverflow(text->verticalOverflow());
-        copy->SetLineSpacing(text->lineSpacing());
-        copy->SetColor(text->color());
-        copy->SetText(text->text());
-    }
-}
-
-RectTransform* CloneTree(const RectTransform* source, Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(source->gameObject()->name(), parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    CopyRect(source, rt);
-    CopyGraphics(source->gameObject(), go);
-    for (int i = 0; i < source->childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(source->GetChild(i))) CloneTree(child, rt);
-    go->SetActive(source->gameObject()->activeSelf());
-    return rt;
-}
 
 // The clone sits at the source's world position with the source's size, centred on its pivot.
 void PlaceClone(RectTransform* clone, const RectTransform* source, Vector3 worldPosition) {
@@ -72,7 +27,7 @@ void PlaceClone(RectTransform* clone, const RectTransform* source, Vector3 world
 
 RectTransform* CloneVisual(RectTransform* source, Transform* parent) {
     if (!source) return nullptr;
-    RectTransform* clone = CloneTree(source, parent);
+    RectTransform* clone = CopyUiObject(source, parent);
     Vector3 at = source->position();
     PlaceClone(clone, source, {at.x, at.y, 0});
     return clone;

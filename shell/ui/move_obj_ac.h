@@ -3,8 +3,8 @@
 //
 //   mover->Setup(rank->GetFullImgRt(), offScreen, nullptr)->PlayAnimation();
 //
-// A copy reproduces what the element shows: its rectangles, pictures and texts with their
-// colours, laid out as the element is. Other components are not copied.
+// A copy is the element as it is now, with the engine's UI components of each object (see
+// engine/ui/ui_copy.h); the element's own scripts are not copied.
 
 #include <functional>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/tween/tween.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/figures/figures_grid.h"
 #include "quendle/games/weights/weights_item_place.h"
@@ -224,7 +225,18 @@ void FigureSquare::SetSquarePosOnGrid() { GlideTo(_posOnGrid); }
 
 void FigureItem::Awake() { AbstractItem::Awake(); }
 
-void FigureItem::Start() { AbstractItem::Start(); }
+void FigureItem::Start() {
+    AbstractItem::Start();
+    StartRoutine(SetSc());
+}
+
+engine::Routine FigureItem::SetSc() {
+    // Edge-on until the scale pass has given every piece its size, then turned into view.
+    transform()->SetLocalEulerAngles({0, c_hiddenTurn, 0});
+    co_await engine::WaitForFixedUpdate{};
+    co_await engine::WaitUntil([this] { return _minCalculated; });
+    engine::Tween::LocalRotate(transform(), engine::Vector3::Zero(), c_turnIntoViewTime);
+}
 
 FigureData* FigureItem::Data() const { return dynamic_cast<FigureData*>(_itemData.get()); }
 

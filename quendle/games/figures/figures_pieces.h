@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/contact_filter.h"
 #include "engine/physics/physics_handlers.h"
 #include "engine/render/sprite_renderer.h"
 #include "quendle/framework/abstract_item.h"
@@ -106,6 +107,8 @@ private:
     engine::Vector3 _defaultPos;
     engine::Vector3 _posOnGrid;
     engine::Ref<engine::BoxCollider2D> _collider2D;
+    // Never set or read.
+    engine::ContactFilter2D _filter;
     bool _isMoving = false;
     bool _started = false;
     engine::Vector3 _targetPos;
@@ -114,6 +117,9 @@ private:
 class FigureItem : public Abstractions::AbstractItem {
 public:
     static constexpr engine::Color c_squareColor{1, 0.92156863f, 0.015686275f, 1};
+    // The turn about y that hides a piece edge-on, and how long it takes to turn back.
+    static constexpr float c_hiddenTurn = -90;
+    static constexpr float c_turnIntoViewTime = 0.1f;
 
     void Awake() override;
     void Start() override;
@@ -157,6 +163,7 @@ public:
     std::shared_ptr<const GridConfigSO> _gridConfig;
 
 private:
+    engine::Routine SetSc();
     engine::Routine Tp();
     engine::Routine LowerSortOder();
     engine::Routine SetPlaced();

@@ -393,6 +393,21 @@ TEST_F(TweenTest, RotateModes) {
     }
 }
 
+// A turn back from edge-on ends on the rotation asked for, not a whole turn beside it: a child
+// off the axis comes back exactly into the plane.
+TEST_F(TweenTest, AFastTurnEndsExactlyOnItsTarget) {
+    const Vector3 starts[] = {{0, -90, 0}, {0, 270, 0}, {30, -90, 10}, {0, 0, 350}};
+    for (const Vector3& start : starts) {
+        Transform* root = GameObject::Create("root")->transform();
+        Transform* child = GameObject::Create("child", root)->transform();
+        child->SetLocalPosition({0.5f, 0.25f, 0});
+        root->SetLocalEulerAngles(start);
+        Tween::LocalRotate(root, Vector3::Zero(), 0.1f);
+        host.Step();
+        EXPECT_EQ(child->position(), (Vector3{0.5f, 0.25f, 0})) << start.x << " " << start.y << " " << start.z;
+    }
+}
+
 TEST(TweenWithoutEngineTest, LogsAndGivesADeadHandle) {
     Log::SetCapture(true);
     Log::SetEcho(false);

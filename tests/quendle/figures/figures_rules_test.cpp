@@ -105,6 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"beside_another_piece", 0, 0, 0, 0, true, true}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
+// The pieces come up edge-on and are still turning into view when the level is handed over; the turn ends
+// flat in the screen's plane, so the first press after it takes the piece and not the panel place
+// under it.
+TEST_F(FiguresFixture, PiecesTurnIntoViewFlatAndTakeTheFirstPressAfterTheTurn) {
+    ASSERT_TRUE(kind_test::KindStage::Load(GameScripts::GameType::Figures, 1));
+    const std::vector<FigureItem*> pieces = Controller()->Pieces();
+    ASSERT_FALSE(pieces.empty());
+    for (FigureItem* piece : pieces) {
+        EXPECT_TRUE(piece->minCalculated());
+        EXPECT_LT((piece->transform()->rotation() * engine::Vector3::Right()).x, 0.99f) << "not turning";
+    }
+    host.StepSeconds(FigureItem::c_turnIntoViewTime + 0.1f);
+    for (FigureItem* piece : pieces) {
+        EXPECT_EQ(piece->transform()->rotation() * engine::Vector3::Right(), engine::Vector3::Right());
+        for (const auto& square : piece->Squares()) EXPECT_EQ(square->transform()->position().z, 0);
+    }
+    DragFirstSquareTo(host, pieces.front(), CellAt(0, 0)->transform()->position());
+    host.StepSeconds(1);
+    EXPECT_TRUE(pieces.front()->IsOnBoard());
+}
+
 TEST_F(FiguresFixture, PickingUpAPlacedPieceFreesItsCellsAtOnceAndTheBoardTakesItAgain) {
     Load(1);
     FigureItem* piece = Controller()->Pieces().at(0);
