@@ -394,6 +394,49 @@ TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafe
     EXPECT_TRUE(host.LogContains("LevelCompleteSC : Show NewRankReceivingAC"));
 }
 
+TEST_F(ScreenRules, AfterARankUpTheCelebrationPlaysOnceAndADoubleTappedAtOnceAddsItsPoint) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameDataManager::Instance()->IncreaseRankScore(2);  // the second rank opens at 3
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    Solve(game);
+    ASSERT_TRUE(host.StepUntil([] { return ActiveScene() == "LevelCompleteScene"; }, 300));
+    Shell::LevelCompleteSC* screen = nullptr;
+    ASSERT_TRUE(host.StepUntil([&] { return (screen = FindComponent<Shell::LevelCompleteSC>()) != nullptr; }, 60));
+    engine::Ref<Shell::LevelCompleteSC> screenRef(screen);
+    Shell::UniversalEffectsAC* celebration = screen->_newRankReceivingAC.get();
+    ASSERT_TRUE(celebration);
+    int plays = 0;
+    bool wasPlaying = false;
+    auto countPlays = [&] {
+        if (celebration->IsPlaying() && !wasPlaying) ++plays;
+        wasPlaying = celebration->IsPlaying();
+    };
+    // The Double is tapped on the first frame both buttons are out, Continue's show-up just begun
+    // at scale zero.
+    ASSERT_TRUE(host.StepUntil([&] {
+        countPlays();
+        return Find("DoubleButton") && Find("ContinueButton") && Ready("LevelCompleteScene");
+    }, 600));
+    EXPECT_EQ(RankScore(), 3);
+    ASSERT_TRUE(TapNamed(host, "DoubleButton"));
+    EXPECT_TRUE(host.StepUntil([&] {
+        countPlays();
+        return RankScore() == 4;
+    }, 120)) << "the Double after a rank-up adds no point";
+    EXPECT_EQ(shows->Count(AdType::Rewarded), 1);
+    ASSERT_TRUE(host.StepUntil([&] {
+        countPlays();
+        return Find("ContinueButton") != nullptr;
+    }, 300));
+    host.StepSeconds(2);
+    countPlays();
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(screen->celebrations(), 1);
+    EXPECT_EQ(host.LogCount("LevelCompleteSC : Show NewRankReceivingAC"), 1u);
+}
+
 TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
     {
         std::ofstream remote(host.dataDir() / "remote_config.json");
@@ -408,7 +451,7 @@ TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
         ASSERT_TRUE(game);
         game->WinLevelBtnTapped();
         ASSERT_TRUE(WaitLevelComplete());
-        ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
+        ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 120));
         ASSERT_TRUE(TapNamed(host, "ContinueButton"));
         ASSERT_TRUE(WaitGame());
         EXPECT_EQ(shows->Count(AdType::Interstitial), level >= 3 ? 1 : 0);
@@ -463,7 +506,7 @@ TEST_F(ScreenRules, TheLikeBubbleShowsOnceFromTheSecondLevelAndATapOnTheHeartTha
     EXPECT_EQ(tutorial->LikeBtnTutorialBubble(), nullptr) << "the toolbar bubbles have the first level";
     Solve(game);
     ASSERT_TRUE(WaitLevelComplete());
-    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 180));
+    ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 180));
     ASSERT_TRUE(TapNamed(host, "ContinueButton"));
     game = WaitGame();
     ASSERT_TRUE(game);
