@@ -7,9 +7,9 @@
 // while a touch begun on it is held), so a tap meant for the advert reaches nothing beneath.
 // Every report comes on the main thread once its delay of the engine's real time has passed, each
 // scheduled once for its due time: a stepped run gets each report in the same frame on any
-// machine, and a back end released first reports nothing. Rewarded adverts count as finished when they
-// stayed their full time; closing one early gives no reward. Each shown advert reports a small
-// revenue. With failToLoad set every load fails, for the fallback paths.
+// machine, and a back end released first reports nothing. Rewarded adverts count as finished
+// when they stayed their full time; closing one early gives no reward. Each shown advert reports
+// a small revenue. With failToLoad set every load fails, for the fallback paths.
 
 #include <functional>
 #include <memory>
