@@ -11,7 +11,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "shell/core/localization_manager.h"
-#include "shell/core/startup_manager.h"
 #include "shell/screens/settings_sc.h"
 #include "shell/ui/language_popup_vc.h"
 #include "shell/ui/switch_control.h"
@@ -134,8 +133,7 @@ Shell::TabBarButton* TabButton(Transform* bar, const std::string& name, const ch
 void BuildSettingsScene(Scene&) {
     ScreenFrame frame = BuildScreenFrame("Settings");
     RectTransform* c = frame.content;
-    // Opened directly, without the splash: the screen starts the app itself.
-    if (!Shell::StartupManager::Instance()) AddStartupManager(frame.popups, true);
+    StartAppIfOpenedDirectly(frame);
     auto* screen = frame.canvasObject->AddComponent<Shell::SettingsSC>();
     screen->_blockTouches = frame.blockTouches;
     screen->_sceneFader = frame.fader;

@@ -187,19 +187,6 @@ TScreen* AddScreen(const ScreenFrame& frame) {
     return screen;
 }
 
-// Opened directly, without the splash, the screen starts the app itself; `onStarted` runs once at
-// the end of start-up, before the screen's own wait for it resumes.
-void StartAppIfOpenedDirectly(const ScreenFrame& frame, std::function<void()> onStarted = {}) {
-    if (Shell::StartupManager::Instance()) return;
-    AddStartupManager(frame.popups, true);
-    if (!onStarted) return;
-    auto token = std::make_shared<int>(0);
-    *token = Shell::StartupManager::InitializationDidFinished.Add([token, onStarted] {
-        Shell::StartupManager::InitializationDidFinished.Remove(*token);
-        onStarted();
-    });
-}
-
 // ---- MainMenuScene ----
 
 void BuildMainMenuScene(Scene&) {
@@ -610,6 +597,17 @@ GameObject* AddStartupManager(Kestrova::PopupsController* popups, bool active) {
                                   Template{"Managers/Settings"}, Template{"Managers/GameData"}};
     startup->_adsProvider = StartupAdsProvider();
     return startupObject;
+}
+
+void StartAppIfOpenedDirectly(const ui::ScreenFrame& frame, std::function<void()> onStarted) {
+    if (Shell::StartupManager::Instance()) return;
+    AddStartupManager(frame.popups, true);
+    if (!onStarted) return;
+    auto token = std::make_shared<int>(0);
+    *token = Shell::StartupManager::InitializationDidFinished.Add([token, onStarted] {
+        Shell::StartupManager::InitializationDidFinished.Remove(*token);
+        onStarted();
+    });
 }
 
 void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider) {

@@ -3,6 +3,7 @@
 // manager templates), "MainMenuScene", "GameScene" and "LevelCompleteScene", and the templates
 // of the start-up's policy and age popups.
 
+#include <functional>
 #include <memory>
 
 namespace Kestrova {
@@ -13,6 +14,9 @@ class IAdsProvider;
 }
 namespace engine {
 class GameObject;
+}
+namespace app::ui {
+struct ScreenFrame;
 }
 
 namespace app {
@@ -25,6 +29,10 @@ void RegisterShellScreens();
 // through `popups`; inactive, it waits for its screen to start it. A screen opened without the
 // splash adds an active one.
 engine::GameObject* AddStartupManager(Kestrova::PopupsController* popups, bool active);
+
+// Opened directly, without the splash, a screen starts the app itself; `onStarted` runs once at
+// the end of start-up, before the screen's own wait for it resumes.
+void StartAppIfOpenedDirectly(const ui::ScreenFrame& frame, std::function<void()> onStarted = {});
 
 // The advert back end the start-up starts; null (the default) starts the configured one.
 void SetAdsProviderForStartup(std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider> provider);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/scenes.h"
@@ -227,11 +228,18 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
     return 0;
 }
 
-// Runs the child and returns seconds from the fork to its "ready" line (negative on failure);
-// `peakKb` gets a reported peak.
-// `peakKind` gets the kind during whose play the peak was reached.
-double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSeconds = nullptr,
-                 std::string* peakKind = nullptr, double* coreShare = nullptr) {
+// What a child reports besides its time.
+struct ChildReport {
+    long peakKb = 0;
+    // The child's own processor time (its threads and the GL driver's included), whole run.
+    double cpuSeconds = 0;
+    // The kind during whose play the peak was reached.
+    std::string peakKind;
+    double coreShare = 0;
+};
+
+// Runs the child and returns seconds from the fork to its "ready" line (negative on failure).
+double TimeChild(const std::string& mode, ChildReport& report) {
     const std::string dir = (std::filesystem::temp_directory_path() / ("bench_screens_" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     int fds[2];
@@ -250,13 +258,13 @@ double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSec
     double seconds = -1;
     long kindPeak = 0;
     while (in && std::fgets(line, sizeof line, in)) {
-        if (std::strncmp(line, "peak_kb ", 8) == 0 && peakKb) *peakKb = std::atol(line + 8);
-        if (std::strncmp(line, "core_share ", 11) == 0 && coreShare) *coreShare = std::atof(line + 11);
+        if (std::strncmp(line, "peak_kb ", 8) == 0) report.peakKb = std::atol(line + 8);
+        if (std::strncmp(line, "core_share ", 11) == 0) report.coreShare = std::atof(line + 11);
         char kind[64];
         long kb = 0;
-        if (peakKind && std::sscanf(line, "kind_peak_kb %63s %ld", kind, &kb) == 2 && kb > kindPeak) {
+        if (std::sscanf(line, "kind_peak_kb %63s %ld", kind, &kb) == 2 && kb > kindPeak) {
             kindPeak = kb;
-            *peakKind = kind;
+            report.peakKind = kind;
         }
         if (std::strncmp(line, "ready", 5) == 0) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -267,52 +275,53 @@ double TimeChild(const std::string& mode, long* peakKb = nullptr, double* cpuSec
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (cpuSeconds)
-        *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    report.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::filesystem::remove_all(dir);
     return seconds;
 }
 
 bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-// Side by side in one run: an empty first frame, then the menu, alternating.
-void BM_ProcessStartInTheWindow(benchmark::State& state) {
-    if (!HaveDisplay()) {
+// One child in `mode` per iteration, each timed from the fork to its "ready" line; `each` takes
+// every report. False, with the state skipped, when a window child has no display or a child fails.
+bool TimeChildren(benchmark::State& state, const std::string& mode, bool window,
+                  const std::function<void(const ChildReport&)>& each) {
+    if (window && !HaveDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
-        return;
+        return false;
     }
-    const bool menu = state.range(0) == 1;
-    double cpu = 0, cpuTotal = 0;
     for (auto _ : state) {
-        double seconds = TimeChild(menu ? "menu" : "empty", nullptr, &cpu);
+        ChildReport report;
+        const double seconds = TimeChild(mode, report);
         if (seconds < 0) {
             state.SkipWithError("the child failed");
-            return;
+            return false;
         }
-        cpuTotal += cpu;
+        each(report);
         state.SetIterationTime(seconds);
     }
-    // The child's own processor time (its threads and the GL driver's included), whole run.
+    return true;
+}
+
+// Side by side in one run: an empty first frame, then the menu, alternating.
+void BM_ProcessStartInTheWindow(benchmark::State& state) {
+    double cpuTotal = 0;
+    if (!TimeChildren(state, state.range(0) == 1 ? "menu" : "empty", true,
+                      [&](const ChildReport& report) { cpuTotal += report.cpuSeconds; }))
+        return;
     state.counters["child_cpu_ms"] = benchmark::Counter(cpuTotal * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ProcessStartInTheWindow)->ArgName("menu")->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryWhilePlayingInTheWindow(benchmark::State& state) {
-    if (!HaveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     long peak = 0;
     std::string peakKind;
-    for (auto _ : state) {
-        double seconds = TimeChild("play", &peak, nullptr, &peakKind);
-        if (seconds < 0) {
-            state.SkipWithError("the child failed");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    if (!TimeChildren(state, "play", true, [&](const ChildReport& report) {
+            peak = report.peakKb;
+            peakKind = report.peakKind;
+        }))
+        return;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.SetLabel("peak reached while playing " + peakKind);
 }
@@ -323,37 +332,19 @@ BENCHMARK(BM_PeakMemoryWhilePlayingInTheWindow)->UseManualTime()->Iterations(3)-
 // child's own processor time (all its threads, the GL driver's included) over the wall time of
 // the last four of five seconds at 60 frames a second.
 void BM_MenuInTheWindow(benchmark::State& state) {
-    if (!HaveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    double total = 0;
+    if (!TimeChildren(state, state.range(0) == 1 ? "moving" : "still", true,
+                      [&](const ChildReport& report) { total += report.coreShare; }))
         return;
-    }
-    const bool moving = state.range(0) == 1;
-    double share = 0, total = 0;
-    for (auto _ : state) {
-        double seconds = TimeChild(moving ? "moving" : "still", nullptr, nullptr, nullptr, &share);
-        if (seconds < 0) {
-            state.SkipWithError("the child failed");
-            return;
-        }
-        total += share;
-        state.SetIterationTime(seconds);
-    }
     state.counters["core_share_percent"] = benchmark::Counter(total * 100, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuInTheWindow)->ArgName("moving")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Headless, from process start: the child's start, the splash and the menu, no display needed.
 void BM_ProcessStartHeadless(benchmark::State& state) {
-    double cpu = 0, cpuTotal = 0;
-    for (auto _ : state) {
-        double seconds = TimeChild("headless", nullptr, &cpu);
-        if (seconds < 0) {
-            state.SkipWithError("the child failed");
-            return;
-        }
-        cpuTotal += cpu;
-        state.SetIterationTime(seconds);
-    }
+    double cpuTotal = 0;
+    if (!TimeChildren(state, "headless", false, [&](const ChildReport& report) { cpuTotal += report.cpuSeconds; }))
+        return;
     state.counters["child_cpu_ms"] = benchmark::Counter(cpuTotal * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ProcessStartHeadless)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -362,20 +362,22 @@ class DesktopAdMediationSdk::Core : public std::enable_shared_from_this<Core> {
         return settings_.loadDelaySeconds;
     }
 
-    // Runs `job` from the main-thread queue once `delay` seconds of the engine's real time have
-    // passed, while the core lives.
+    // Runs `job` on the main thread once `delay` seconds of the engine's real time have passed,
+    // while the core lives: from the main-thread queue when it is due by then, else from one
+    // routine waiting out the rest.
     void Post(double delay, std::function<void(Core&)> job) {
-        Enqueue(weak_from_this(), engine::Time::realtimeSinceStartup() + delay, std::move(job));
-    }
-    static void Enqueue(std::weak_ptr<Core> weak, double due, std::function<void(Core&)> job) {
-        engine::MainThreadQueue::Enqueue([weak = std::move(weak), due, job = std::move(job)]() mutable {
-            std::shared_ptr<Core> core = weak.lock();
-            if (!core) return;
-            if (engine::Time::realtimeSinceStartup() < due)
-                Enqueue(std::move(weak), due, std::move(job));  // looked at again next frame
-            else
+        const double due = engine::Time::realtimeSinceStartup() + delay;
+        engine::MainThreadQueue::Enqueue([weak = weak_from_this(), due, job = std::move(job)]() mutable {
+            const double left = due - engine::Time::realtimeSinceStartup();
+            if (left > 0)
+                engine::Routines::Start(RunAfter(std::move(weak), static_cast<float>(left), std::move(job)));
+            else if (std::shared_ptr<Core> core = weak.lock())
                 job(*core);
         });
+    }
+    static engine::Routine RunAfter(std::weak_ptr<Core> weak, float seconds, std::function<void(Core&)> job) {
+        co_await engine::WaitForSecondsRealtime(seconds);
+        if (std::shared_ptr<Core> core = weak.lock()) job(*core);
     }
 
     template <class Fn>

@@ -5,11 +5,11 @@
 // back key closes it and reaches nothing else. A banner is a dark strip along the bottom of the
 // screen. When a full-screen advert goes, a clear guard stays over the app for half a second (and
 // while a touch begun on it is held), so a tap meant for the advert reaches nothing beneath.
-// Every report comes on the main thread, from the engine's main-thread queue once its delay of the
-// engine's real time has passed: a stepped run gets each report in the same frame on any machine,
-// and a back end released first reports nothing. Rewarded adverts count as finished when they
-// stayed their full time; closing one early gives no reward. Each shown advert reports a small
-// revenue. With failToLoad set every load fails, for the fallback paths.
+// Every report comes on the main thread once its delay of the engine's real time has passed, each
+// scheduled once for its due time: a stepped run gets each report in the same frame on any
+// machine, and a back end released first reports nothing. Rewarded adverts count as finished
+// when they stayed their full time; closing one early gives no reward. Each shown advert reports
+// a small revenue. With failToLoad set every load fails, for the fallback paths.
 
 #include <functional>
 #include <memory>

@@ -244,6 +244,9 @@ Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world) {
 bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen,
                                         const Camera* camera, Vector3& world) {
     if (!rect) return false;
+    // Scaled flat in its own plane, the rect covers no point.
+    const Vector3 scale = rect->lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     Vector3 origin{screen.x, screen.y, -1};
     Vector3 dir{0, 0, 1};
     if (camera) {

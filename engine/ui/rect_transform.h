@@ -130,7 +130,8 @@ class RectTransform : public Transform {
 // is null for screen-overlay canvases.
 namespace RectTransformUtility {
 Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
-// The point where the screen ray meets the rect's plane, in the rect's local space.
+// The point where the screen ray meets the rect's plane, in the rect's local space. Both fail
+// for a rect scaled to nothing along its width or height: it covers no point.
 bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen,
                                         const Camera* camera, Vector2& local);
 bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen,

@@ -77,11 +77,17 @@ inline engine::Rect ScreenRectOf(engine::Transform* transform) {
     return engine::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
 }
 
-// Taps the middle of the named UI object; false when it is not on screen.
-inline bool TapNamed(TestHost& host, const std::string& name) {
+// The named UI object is on screen with some size: a show-up growing it from nothing has begun.
+inline bool Tappable(const std::string& name) {
     engine::GameObject* go = Find(name);
-    auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-    if (!rect) return false;
+    const engine::Rect r = go ? ScreenRectOf(go->transform()) : engine::Rect{};
+    return r.width > 0 && r.height > 0;
+}
+
+// Taps the middle of the named UI object; false when it is not on screen or has no size.
+inline bool TapNamed(TestHost& host, const std::string& name) {
+    if (!Tappable(name)) return false;
+    auto* rect = dynamic_cast<engine::RectTransform*>(Find(name)->transform());
     engine::testing::Tap(host, engine::testing::CenterOf(rect));
     return true;
 }

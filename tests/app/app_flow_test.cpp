@@ -54,7 +54,7 @@ TEST_P(EndToEnd, FreshInstallPlaysEveryKindsFirstLevelAndARestartContinues) {
         ASSERT_TRUE(WaitReady("LevelCompleteScene")) << "at " << ActiveScene();
         EXPECT_EQ(RankScore(), i + 1) << "one point per level";
         EXPECT_EQ(FindComponent<Shell::LevelCompleteSC>()->sceneParameters().totalLevelsComplete, i + 1);
-        ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
+        ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 300));
         ASSERT_TRUE(TapNamed(host, "ContinueButton"));
     }
     // Continue after every kind's first level loads the picture puzzle's second level.

@@ -50,6 +50,31 @@ protected:
         if (!WaitReady("LevelCompleteScene")) return nullptr;
         return FindComponent<Shell::LevelCompleteSC>();
     }
+    // The first level played by touches with two points before it, so its point reaches the second
+    // rank (it opens at 3); the level-complete screen once it has read that result. With
+    // `thirdRankOpensAt`, the third rank opens at that score in place of the shipped one.
+    Shell::LevelCompleteSC* RankUpScreen(std::optional<int> thirdRankOpensAt = std::nullopt) {
+        UseInstantAdverts();
+        StartAnswered();
+        if (thirdRankOpensAt) {
+            auto* settings = Shell::SettingsManager::Instance();
+            const Shell::RanksConfig& shipped = *settings->GetAppConfigData().GetRanksConfig();
+            std::vector<int> thresholds = shipped.scoreForOpenRankList();
+            thresholds.at(2) = *thirdRankOpensAt;
+            auto config = std::make_shared<Shell::AppConfigData>(settings->GetAppConfigData());
+            config->SetRanksConfig(std::make_shared<const Shell::RanksConfig>(thresholds, shipped.ranksList()));
+            settings->configData = config;
+        }
+        Shell::GameDataManager::Instance()->IncreaseRankScore(2);
+        Shell::GameSC* game = Play();
+        if (!game) return nullptr;
+        Solve(game);
+        if (!host.StepUntil([] { return ActiveScene() == "LevelCompleteScene"; }, 300)) return nullptr;
+        // Continue is hidden once the screen has read its result.
+        Shell::LevelCompleteSC* screen = nullptr;
+        host.StepUntil([&] { return (screen = FindComponent<Shell::LevelCompleteSC>()) && !Find("ContinueButton"); }, 60);
+        return screen && !Find("ContinueButton") ? screen : nullptr;
+    }
     static int Completed() { return Shell::GameDataManager::Instance()->GetTotalCompletedLevelsCount(); }
     static int RankIndex() { return Shell::GameDataManager::Instance()->playerData().rankIndex(); }
 };
@@ -334,16 +359,8 @@ TEST_F(ScreenRules, TheRankLabelStartsWhereTheBarStartsAndFollowsItsFill) {
 }
 
 TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafeAreasTopLeftCorner) {
-    UseInstantAdverts();
-    StartAnswered();
-    Shell::GameDataManager::Instance()->IncreaseRankScore(2);  // the second rank opens at 3
-    Shell::GameSC* game = Play();
-    ASSERT_TRUE(game);
-    Solve(game);
-    ASSERT_TRUE(host.StepUntil([] { return ActiveScene() == "LevelCompleteScene"; }, 300));
-    Shell::LevelCompleteSC* screen = nullptr;
-    // Continue is hidden once the screen has read its result.
-    ASSERT_TRUE(host.StepUntil([&] { return (screen = FindComponent<Shell::LevelCompleteSC>()) && !Find("ContinueButton"); }, 60));
+    Shell::LevelCompleteSC* screen = RankUpScreen();
+    ASSERT_TRUE(screen);
     engine::Ref<Shell::LevelCompleteSC> screenRef(screen);
     Shell::UniversalEffectsAC* celebration = screen->_newRankReceivingAC.get();
     ASSERT_TRUE(celebration);
@@ -394,6 +411,62 @@ TEST_F(ScreenRules, ARankUpPlaysTheNewRankListAndFliesTheBarsPicturesPastTheSafe
     EXPECT_TRUE(host.LogContains("LevelCompleteSC : Show NewRankReceivingAC"));
 }
 
+// A Double tapped as soon as it is back after a rank-up adds its point; each rank reached is
+// celebrated once, its end followed once, and the Double does not come back.
+struct RankUpThenDoubleCase {
+    const char* what;
+    std::optional<int> thirdRankOpensAt;
+    int rankAfterDouble;
+    int celebrations;
+};
+
+class RankUpThenDouble : public ScreenRules, public ::testing::WithParamInterface<RankUpThenDoubleCase> {};
+
+TEST_P(RankUpThenDouble, ADoubleTappedAtOnceAddsItsPointAndEachRankIsCelebratedOnce) {
+    const RankUpThenDoubleCase& c = GetParam();
+    Shell::LevelCompleteSC* screen = RankUpScreen(c.thirdRankOpensAt);
+    ASSERT_TRUE(screen);
+    Shell::UniversalEffectsAC* celebration = screen->_newRankReceivingAC.get();
+    ASSERT_TRUE(celebration);
+    int plays = 0;
+    bool wasPlaying = false;
+    auto countPlays = [&] {
+        if (celebration->IsPlaying() && !wasPlaying) ++plays;
+        wasPlaying = celebration->IsPlaying();
+        return false;
+    };
+    // The Double is tapped on the first frame both buttons are out, Continue's show-up just begun
+    // at scale zero.
+    ASSERT_TRUE(host.StepUntil([&] {
+        countPlays();
+        return Find("DoubleButton") && Find("ContinueButton") && Ready("LevelCompleteScene");
+    }, 600));
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(RankScore(), 3);
+    ASSERT_TRUE(TapNamed(host, "DoubleButton"));
+    EXPECT_TRUE(host.StepUntil([&] {
+        countPlays();
+        return RankScore() == 4;
+    }, 120)) << "the Double after a rank-up adds no point";
+    EXPECT_EQ(shows->Count(AdType::Rewarded), 1);
+    EXPECT_EQ(RankIndex(), c.rankAfterDouble);
+    ASSERT_TRUE(host.StepUntil([&] {
+        countPlays();
+        return Tappable("ContinueButton");
+    }, 600));
+    host.StepUntil(countPlays, 300);
+    EXPECT_EQ(plays, c.celebrations);
+    EXPECT_EQ(screen->celebrations(), c.celebrations);
+    EXPECT_EQ(host.LogCount("LevelCompleteSC : Show NewRankReceivingAC"), static_cast<size_t>(c.celebrations));
+    EXPECT_TRUE(Find("ContinueButton"));
+    EXPECT_FALSE(Find("DoubleButton")) << "one double reward per screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenRules, RankUpThenDouble,
+                         ::testing::Values(RankUpThenDoubleCase{"ShippedRanks", std::nullopt, 1, 1},
+                                           RankUpThenDoubleCase{"NextRankOneLater", 4, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
     {
         std::ofstream remote(host.dataDir() / "remote_config.json");
@@ -408,7 +481,7 @@ TEST_F(ScreenRules, ContinueShowsNoInterstitialBelowTheRemoteThreshold) {
         ASSERT_TRUE(game);
         game->WinLevelBtnTapped();
         ASSERT_TRUE(WaitLevelComplete());
-        ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
+        ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 120));
         ASSERT_TRUE(TapNamed(host, "ContinueButton"));
         ASSERT_TRUE(WaitGame());
         EXPECT_EQ(shows->Count(AdType::Interstitial), level >= 3 ? 1 : 0);
@@ -463,7 +536,7 @@ TEST_F(ScreenRules, TheLikeBubbleShowsOnceFromTheSecondLevelAndATapOnTheHeartTha
     EXPECT_EQ(tutorial->LikeBtnTutorialBubble(), nullptr) << "the toolbar bubbles have the first level";
     Solve(game);
     ASSERT_TRUE(WaitLevelComplete());
-    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 180));
+    ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 180));
     ASSERT_TRUE(TapNamed(host, "ContinueButton"));
     game = WaitGame();
     ASSERT_TRUE(game);

@@ -69,6 +69,44 @@ TEST_F(EventTest, UiIsHitBeforeAnyCollider) {
     EXPECT_EQ(Events(), Lines{"box.Down"});
 }
 
+TEST_F(EventTest, AGraphicScaledToNothingAlongItsWidthOrHeightTakesNoTouch) {
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        Vector3 holder_scale;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"unscaled", {1, 1, 1}, {1, 1, 1}, true},
+        {"flat in depth only", {1, 1, 0}, {1, 1, 1}, true},
+        {"scaled to nothing", {0, 0, 0}, {1, 1, 1}, false},
+        {"no width", {0, 1, 1}, {1, 1, 1}, false},
+        {"no height", {1, 0, 1}, {1, 1, 1}, false},
+        {"inside a holder scaled to nothing", {1, 1, 1}, {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* below = Panel("below", {540, 960}, {400, 400});
+        auto* holder = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("holder", canvas->transform())->transform());
+        holder->SetAnchorMin({0, 0});
+        holder->SetAnchorMax({1, 1});
+        holder->SetSizeDelta({0, 0});
+        holder->SetLocalScale(c.holder_scale);
+        RectTransform* top = Panel("top", {540, 960}, {100, 100}, holder);
+        top->SetLocalScale(c.scale);
+        Listen<Down>(below->gameObject());
+        Listen<Down>(top->gameObject());
+        host.Step();
+        Events().clear();
+        EXPECT_EQ(Names(EventSystem::RaycastAll({540, 960})), c.hit ? (Lines{"top", "below"}) : (Lines{"below"}));
+        EXPECT_EQ(Names(EventSystem::RaycastAll({100, 100})), Lines{}) << "nothing lies there";
+        Tap(host, {540, 960});
+        EXPECT_EQ(Events(), Lines{c.hit ? "top.Down" : "below.Down"});
+        DestroyImmediate(holder->gameObject());
+        DestroyImmediate(below->gameObject());
+    }
+}
+
 TEST_F(EventTest, LayersOutsideTheMasksAndIgnoreRaycastAreNotHit) {
     const int kIgnore = LayerMask::NameToLayer("Ignore Raycast");
     struct Case {
