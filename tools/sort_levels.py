@@ -7,13 +7,17 @@ A level is `colours` full tubes of `capacity` balls dealt at random, plus `empty
 A tap lifts the top run of equal balls of a tube; a second tap on an empty tube, or on one whose
 top ball has that colour, moves as many of them as fit. A deal is kept only when a breadth-first
 search over those moves solves it in at least the plan's number of moves and no tube starts
-sorted; levels grow in colours, capacity and moves as they go.
+sorted; levels grow in colours, capacity and moves as they go. No level is another one with its
+tubes reordered or its colours renamed, and the set passes the shared difficulty checks with the
+solver's least number of moves as the measure.
 """
 import json
 import os
 import random
 import sys
 from collections import deque
+
+from level_checks import check_levels
 
 # (colours, capacity, empty tubes, least moves); level numbers follow list order.
 PLAN = (
@@ -91,24 +95,51 @@ def solve(tubes, capacity):
     return None
 
 
+def same_puzzle_key(tubes):
+    """Equal for two boards that differ only in the order of their tubes and the names of their
+    colours: the least spelling of the board over tube orders, colours named 1, 2, ... as they
+    first appear."""
+    best = None
+
+    def spell(tube, names):
+        fresh = dict(names)
+        return tuple([len(tube)] + [fresh.setdefault(c, len(fresh) + 1) for c in tube]), fresh
+
+    def walk(left, names, spelt):
+        nonlocal best
+        if not left:
+            if best is None or spelt < best:
+                best = spelt
+            return
+        options = [spell(t, names) + (i,) for i, t in enumerate(left)]
+        least = min(o[0] for o in options)
+        if best is not None and spelt + (least,) > best[:len(spelt) + 1]:
+            return
+        tried = set()
+        for word, fresh, i in options:
+            if word == least and word not in tried:
+                tried.add(word)
+                walk(left[:i] + left[i + 1:], fresh, spelt + (word,))
+
+    walk([tuple(t) for t in tubes], {}, ())
+    return best
+
+
 def deal(rng, colours, capacity, empty):
     balls = [c for c in range(1, colours + 1) for _ in range(capacity)]
     rng.shuffle(balls)
     tubes = [balls[i * capacity:(i + 1) * capacity] for i in range(colours)]
     if colours == 2:
-        # The tutorial points from the first tube's top ball to the third's: two dealt tubes
-        # keep the empty one between them.
+        # The empty tube between the two dealt ones.
         return [tubes[0]] + [[] for _ in range(empty)] + [tubes[1]]
     return tubes + [[] for _ in range(empty)]
 
 
-def make_level(rng, colours, capacity, empty, least):
+def make_level(rng, colours, capacity, empty, least, used):
     while True:
         tubes = deal(rng, colours, capacity, empty)
-        if any(len(set(t)) == 1 for t in tubes if t):
+        if any(len(set(t)) == 1 for t in tubes if t) or same_puzzle_key(tubes) in used:
             continue
-        if colours == 2 and tubes[0][-1] != tubes[2][-1]:
-            continue  # the tutorial's move is a move
         steps = solve(tubes, capacity)
         if steps is not None and steps >= least:
             return tubes
@@ -118,10 +149,19 @@ def level_json(tubes, capacity):
     return {"levelType": "Sort", "amountOfPlaces": 0, "balls": tubes, "maxPlaces": capacity}
 
 
+FIRST_FEW = 1  # levels that may be solved in one move
+
+
 def write(out_dir):
     rng = random.Random(2411)
-    for number, (colours, capacity, empty, least) in enumerate(PLAN, start=1):
-        tubes = make_level(rng, colours, capacity, empty, least)
+    levels, used = [], set()
+    for colours, capacity, empty, least in PLAN:
+        tubes = make_level(rng, colours, capacity, empty, least, used)
+        used.add(same_puzzle_key(tubes))
+        levels.append((tubes, capacity, solve(tubes, capacity)))
+    check_levels("ball-sort", [steps for _, _, steps in levels], [steps == 1 for _, _, steps in levels],
+                 [same_puzzle_key(tubes) for tubes, _, _ in levels], FIRST_FEW)
+    for number, (tubes, capacity, _) in enumerate(levels, start=1):
         folder = os.path.join(out_dir, str(number))
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "levelJSON.json"), "w", encoding="utf-8", newline="\n") as f:

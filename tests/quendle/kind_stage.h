@@ -34,7 +34,8 @@ public:
     }
 
     // Level `levelNumber` (from 1) through `loader`, then the shell's camera fit when `fit`. False
-    // when the loader did not call back in time or the fit failed.
+    // when the loader did not call back in time or the fit failed. Earlier loads' stand-ins and
+    // kind scenes stay, and a search by name finds theirs first: one stage a level.
     bool LoadWith(Kestrova::ILogicGameLoader& loader, int levelNumber, bool fit = true) {
         shell = std::make_unique<Kestrova::testing::ShellStandIn>();
         if (!shell->LoadAndWait(host, loader, levelNumber - 1, 60)) return false;

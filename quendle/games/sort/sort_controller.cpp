@@ -49,9 +49,23 @@ engine::Vector2 SortGameFieldParametersGetter::GetGameFieldSize() {
     const engine::Vector2 box = manager->ColliderContainerSize();
     const engine::Vector2 picture = manager->SpriteContainerSize();
     const float width = (m - 1) * manager->XPadding() + m * box.x + (picture.x - box.x);
-    const float height = (rows - 1) * yPadding() + rows * box.y + (picture.y - box.y);
+    const float height = (rows - 1) * yPadding() + rows * box.y + (picture.y - box.y) + LiftAboveTubes();
     _gameFieldSize = {width, height};
     return _gameFieldSize;
+}
+
+float SortGameFieldParametersGetter::LiftAboveTubes() const {
+    const SortPlaceContainerManager* manager = _containerManager.get();
+    if (!manager || manager->PlaceContainers().empty()) return 0;
+    // Heights over a tube's centre, with h a slot's height (the tube's width, the most a ball
+    // takes): a full tube's top ball lifted by its own height, and the point above a tube that
+    // a moving ball jumps to. The jump's arc rises its power above the higher of the two.
+    const float h = manager->ColliderContainerSize().x;
+    const int capacity = manager->Lvl.maxPlaces;
+    const float lifted = h * (static_cast<float>(capacity - 1) * 0.5f + 1);
+    const float arrival = h * (static_cast<float>(capacity / 2) + 0.5f);
+    const float highestTop = std::max(lifted, arrival) + SortPlaceContainer::c_jumpPower + h * 0.5f;
+    return std::max(0.0f, highestTop - manager->SpriteContainerSize().y * 0.5f);
 }
 
 engine::Vector2 SortGameFieldParametersGetter::GetGameFieldPosition() {
@@ -61,6 +75,7 @@ engine::Vector2 SortGameFieldParametersGetter::GetGameFieldPosition() {
         const float lowerY = manager->GetBottomContainers().front()->transform()->position().y;
         _gameFieldPosition = {0, lowerY + (manager->ColliderContainerSize().y + yPadding()) * 0.5f};
     }
+    _gameFieldPosition.y += LiftAboveTubes() * 0.5f;
     return _gameFieldPosition;
 }
 

@@ -13,7 +13,8 @@
 
 namespace GameScripts::Sort {
 
-// The laid-out tubes as the field the shell fits its camera to.
+// The laid-out tubes as the field the shell fits its camera to, with room above the upper row for
+// a lifted ball and the arc of a ball moving between tubes.
 class SortGameFieldParametersGetter : public BaseGameFieldParametersGetter {
 public:
     engine::Ref<SortPlaceContainerManager> _containerManager;
@@ -22,6 +23,8 @@ public:
     float maxContainersVerticalCount() const;
     // The gap between the two rows' tap areas; 0 with one row.
     float yPadding() const;
+    // How far a lifted or jumping ball rises above the tube pictures.
+    float LiftAboveTubes() const;
     engine::Vector2 GetGameFieldSize() override;
     engine::Vector2 GetGameFieldPosition() override;
 };

@@ -251,13 +251,13 @@ TEST_F(SortPlayFixture, TubesLieInOneRowUpToFourElseInTwoAndTheFieldCoversThem) 
         const engine::Vector2 box = m->ColliderContainerSize(), picture = m->SpriteContainerSize();
         const float widest = static_cast<float>(std::max(c.upper, c.lower));
         EXPECT_NEAR(size.x, widest * box.x + (widest - 1) * pad + picture.x - box.x, 1e-4f);
-        if (!c.upper) {
-            EXPECT_NEAR(size.y, picture.y, 1e-4f);
-            EXPECT_EQ(getter.GetGameFieldPosition(), (engine::Vector2{0, 0}));
-        } else {
-            const float upperY = tubes[0]->transform()->position().y, lowerY = tubes.back()->transform()->position().y;
-            EXPECT_NEAR(getter.GetGameFieldPosition().y, (upperY + lowerY) / 2, 1e-4f) << "centred between the rows";
-        }
+        // From the lower row's picture bottom to the upper row's top with a lifted ball's room.
+        const float lift = getter.LiftAboveTubes();
+        EXPECT_GT(lift, w * 0.5f);
+        const float centre = getter.GetGameFieldPosition().y;
+        EXPECT_EQ(getter.GetGameFieldPosition().x, 0);
+        EXPECT_NEAR(centre - size.y / 2, tubes.back()->transform()->position().y - picture.y / 2, 1e-4f);
+        EXPECT_NEAR(centre + size.y / 2, tubes[0]->transform()->position().y + picture.y / 2 + lift, 1e-4f);
     }
 }
 

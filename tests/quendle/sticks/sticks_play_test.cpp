@@ -239,18 +239,22 @@ class SticksPanelFitTest : public ::testing::TestWithParam<kind_test::ScreenProf
 // camera has fitted the board, remove levels (an empty panel) included.
 TEST_P(SticksPanelFitTest, EveryPanelPlaceOfEveryLevelLiesInsideTheSafeArea) {
     const kind_test::ScreenProfile& profile = GetParam();
-    kind_test::KindStage stage(profile.Options());
     const engine::Rect safe = profile.Safe();
     const std::filesystem::path shipped = std::filesystem::path(PUZZLE_ASSETS_DIR) / "Levels" / "SticksFigures";
     int panels = 0;
     for (int n = 1; std::filesystem::exists(shipped / std::to_string(n) / "levelJSON.json"); ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
+        // A stage of its own for every level, as the game screen is: no earlier level's scene,
+        // controller or shell camera is left to be read.
+        kind_test::KindStage stage(profile.Options());
         ASSERT_TRUE(stage.Load(GameType::SticksFigures, n));
         stage.host.Step(2);
         SticksFigureGameController* c = Controller();
         ASSERT_NE(c, nullptr);
+        ASSERT_EQ(LevelTracker::LevelToLoad(), n);
         SticksPlaceSpawner* panel = c->_placeSpawnerW.get();
         if (!panel || !panel->gameObject()->activeInHierarchy() || panel->Places().empty()) continue;
+        ASSERT_EQ(static_cast<int>(panel->Places().size()), c->level().amountOfPlaces) << "the panel read is this level's";
         ++panels;
         const float half = panel->PlaceWidth() / 2;
         for (SticksFigurePlace* place : panel->Places()) {
