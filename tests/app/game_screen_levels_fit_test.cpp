@@ -1,6 +1,6 @@
 // Every shipped level of every kind, loaded in the game screen at phone, tablet and notch sizes,
 // draws all it shows inside the safe area and between the toolbars: boards, pieces, panels and
-// labels, a lifted ball included; and balance stones' numbers do not cover each other.
+// labels, a lifted ball included; and no balance stone covers another.
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "app_flow_support.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -57,6 +58,10 @@ bool Shows(engine::Renderer* r) {
         return text->color().a > 0.01f && text->text().find_first_not_of(' ') != std::string::npos;
     return true;
 }
+
+// Stones in a pile rest on each other's rims (a quarter of a pebble's box at most); a third of it
+// under another stone hides its number.
+constexpr float kStonesOverlap = 1.0f / 3;
 
 engine::Rect ScreenBoundsOf(const engine::Bounds& b) {
     const engine::Vector2 lo = ScreenOf({b.min.x, b.min.y}), hi = ScreenOf({b.max.x, b.max.y});
@@ -162,20 +167,29 @@ protected:
         ExpectInsideFree("a ball lifted");
     }
 
-    // No two stones' numbers cover each other, on the pans or on their way there.
-    void ExpectStoneNumbersApart() {
-        std::vector<engine::Rect> numbers;
-        for (engine::Renderer* r : KindRenderers())
-            if (dynamic_cast<engine::WorldText*>(r) && r->transform()->parent() &&
-                r->transform()->parent()->gameObject()->GetComponent<GameScripts::Weights::WeightsItem>())
-                numbers.push_back(ShownRect(r));
-        for (size_t i = 0; i < numbers.size(); ++i)
-            for (size_t j = i + 1; j < numbers.size(); ++j) {
-                const engine::Rect& a = numbers[i];
-                const engine::Rect& b = numbers[j];
-                const bool overlap = a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 &&
-                                     b.yMin() < a.yMax() - 1;
-                EXPECT_FALSE(overlap) << "numbers at " << Describe(a) << " and " << Describe(b);
+    // No stone covers much of another's pebble, where its number is written.
+    void ExpectStonesApart() {
+        std::vector<engine::Rect> pebbles;
+        std::vector<std::string> numbers;
+        for (engine::Renderer* r : KindRenderers()) {
+            auto* stone = r->gameObject()->GetComponent<GameScripts::Weights::WeightsItem>();
+            auto* box = stone ? r->gameObject()->GetComponent<engine::BoxCollider2D>() : nullptr;
+            if (!box) continue;
+            const engine::Vector2 lo = box->offset() - box->size() * 0.5f, hi = box->offset() + box->size() * 0.5f;
+            const engine::Vector3 a = r->transform()->TransformPoint({lo.x, lo.y, 0});
+            const engine::Vector3 b = r->transform()->TransformPoint({hi.x, hi.y, 0});
+            pebbles.push_back(ScreenBoundsOf({{std::min(a.x, b.x), std::min(a.y, b.y), 0}, {std::max(a.x, b.x), std::max(a.y, b.y), 0}}));
+            numbers.push_back(stone->LabelText());
+        }
+        for (size_t i = 0; i < pebbles.size(); ++i)
+            for (size_t j = i + 1; j < pebbles.size(); ++j) {
+                const engine::Rect& a = pebbles[i];
+                const engine::Rect& b = pebbles[j];
+                const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+                const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+                const float share = w > 0 && h > 0 ? w * h / std::min(a.width * a.height, b.width * b.height) : 0;
+                EXPECT_LT(share, kStonesOverlap) << "stones " << numbers[i] << " at " << Describe(a) << " and " << numbers[j] << " at "
+                                       << Describe(b);
             }
     }
 };
@@ -192,7 +206,7 @@ TEST_P(GameScreenLevelsFit, EveryLevelDrawsInsideTheSafeAreaBetweenTheToolbars) 
             ExpectInsideFree("after " + std::to_string(second) + " s");
         }
         if (GetParam().kind == LogicGameType::Sort) ExpectLiftedBallInside();
-        if (GetParam().kind == LogicGameType::Weights) ExpectStoneNumbersApart();
+        if (GetParam().kind == LogicGameType::Weights) ExpectStonesApart();
     }
 }
 
