@@ -83,7 +83,7 @@ void BuildScene(engine::Scene&) {
     auto* box = model->AddComponent<engine::BoxCollider2D>();
     box->SetSize({7.2f, 4.6f});
     box->SetOffset({0, -0.35f});
-    model->AddComponent<WeightsScaler>()->_cameraCalculator = base.calculator;
+    auto* scaler = model->AddComponent<WeightsScaler>();
     SpriteObject("Stand", "Weights/stand", model->transform(), 2)->transform()->SetLocalPosition({0, kBeamY - 2.0f, 0});
 
     engine::GameObject* beam = SpriteObject("Beam", "Weights/beam", model->transform(), 4);
@@ -113,6 +113,7 @@ void BuildScene(engine::Scene&) {
     getter->_gameFieldSize = {5.2f, 3.6f};
     getter->_gameFieldPosition = {0, -0.25f};
     controller->_baseGameFieldParametersGetter = getter;
+    scaler->_fieldParameters = getter;
 }
 
 }  // namespace

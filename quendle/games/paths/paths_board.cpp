@@ -237,12 +237,10 @@ void PathsFieldSpawner::CreateOutline() {
 
 engine::Vector2 SquareBoardSize(const Abstractions::AbstractGridSpawner* spawner) {
     if (!spawner || spawner->GridSquares().empty()) return {};
-    engine::GameObject* first = spawner->GridSquares().front().get();
-    const PathSquare* cell = first ? first->GetComponent<PathSquare>() : nullptr;
-    const float w = cell ? cell->Size().x : 0;
+    // The cells as laid out: a pitch (picture and gap) per column and per row.
     const engine::Vector2 grid = spawner->GridSize();
-    const engine::Vector3 scale = spawner->Scale();
-    return {grid.x * scale.x * w, grid.y * scale.y * w};
+    const engine::Vector2 pitch = spawner->offset();
+    return {grid.x * pitch.x, grid.y * pitch.y};
 }
 
 void DisableColliders(const std::vector<PathSquare*>& cells) {
@@ -250,6 +248,14 @@ void DisableColliders(const std::vector<PathSquare*>& cells) {
         if (auto* box = cell->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
 }
 
-engine::Vector2 PathsGameFieldParametersGetter::GetGameFieldSize() { return SquareBoardSize(_fieldSpawner.get()); }
+engine::Vector2 PathsGameFieldParametersGetter::GetGameFieldSize() {
+    engine::Vector2 size = SquareBoardSize(_fieldSpawner.get());
+    // The outline is drawn round the cells' pictures, its line centred on their edge.
+    auto* spawner = dynamic_cast<const PathsFieldSpawner*>(_fieldSpawner.get());
+    const engine::LineRenderer* outline = spawner ? spawner->Outline() : nullptr;
+    if (!outline || outline->positions().size() < 3) return size;
+    const engine::Bounds b = outline->bounds();
+    return {std::max(size.x, b.size().x), std::max(size.y, b.size().y)};
+}
 
 }  // namespace GameScripts::Paths

@@ -130,7 +130,7 @@ private:
     engine::Color _transparent{0, 0, 0, 0};
 };
 
-// The board's size in pitches: columns x scale x cell width, rows x scale x cell width.
+// The board's size in pitches: columns x the cell pitch, rows x the cell pitch.
 class PathsGameFieldParametersGetter : public BaseGameFieldParametersGetter {
 public:
     engine::Ref<Abstractions::AbstractGridSpawner> _fieldSpawner;

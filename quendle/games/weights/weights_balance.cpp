@@ -261,13 +261,13 @@ void WeightsRotatingPartInvisible::SetToTargetRotation(engine::Quaternion rotati
 // ---- WeightsScaler ----
 
 void WeightsScaler::Awake() {
-    const CameraCalculator* calculator = _cameraCalculator.get();
-    if (!calculator) {
-        engine::Log::Error("[Quendle] WeightsScaler : Set _cameraCalculator");
+    BaseGameFieldParametersGetter* field = _fieldParameters.get();
+    if (!field) {
+        engine::Log::Error("[Quendle] WeightsScaler : Set _fieldParameters");
         return;
     }
-    transform()->SetLocalScale(ItemScaler::GetTargetScale(gameObject(), calculator->SafeAreaWidth - 0.5f,
-                                                          calculator->GameAreaHeight - 1.0f));
+    const engine::Vector2 size = field->GetGameFieldSize();
+    transform()->SetLocalScale(ItemScaler::GetTargetScale(gameObject(), size.x, size.y));
     if (auto* box = GetComponent<engine::BoxCollider2D>()) engine::DestroyImmediate(box);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "quendle/framework/game_field.h"
 #include "quendle/framework/place_panel.h"
 #include "quendle/games/weights/weights_item_place.h"
 
@@ -131,16 +132,16 @@ public:
     engine::Ref<engine::Transform> _rightPivotFixer;
 };
 
-// Fits the balance model (measured by its box collider) into the safe area's width less 0.5 and
-// the game area's height less 1, once, then drops the collider. It fits when the model is
-// activated with the controller (the layout metrics are known by then), so that the pans have
+// Fits the balance model (measured by its box collider) into the game field that the shell fits
+// its camera to, once, then drops the collider: the model and the stones keep one proportion on
+// every screen. It fits when the model is activated with the controller, so that the pans have
 // their final scale before the first stone is laid on them.
 class WeightsScaler : public engine::Component {
 public:
     void Awake() override;
 
     // Editor-set.
-    engine::Ref<CameraCalculator> _cameraCalculator;
+    engine::Ref<BaseGameFieldParametersGetter> _fieldParameters;
 };
 
 }  // namespace GameScripts::Weights

@@ -98,9 +98,8 @@ TEST_F(SingleFixture, HolesStayEmptyTheStartIsMarkedAndTheFieldKeepsTheFullGrids
                     {0, 0, 0, 0, 0, 0, 0}},
           600);
     const engine::Vector2 size = GameScripts::Paths::SquareBoardSize(spawner);
-    const float w = spawner->Squares().front()->Size().x;
-    EXPECT_NEAR(size.x, 7 * spawner->Scale().x * w, 1e-4f);
-    EXPECT_NEAR(size.y, 5 * spawner->Scale().y * w, 1e-4f);
+    EXPECT_NEAR(size.x, 7 * spawner->offset().x, 1e-4f);
+    EXPECT_NEAR(size.y, 5 * spawner->offset().y, 1e-4f);
 }
 
 // S A B
