@@ -44,7 +44,7 @@ void ExpectWellFormed(const PathsGenerator& g, int side) { EXPECT_EQ(Problem(g, 
 
 class PathsGeneratorSeedsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormedSolvableLevel) {
+TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormedSolvableLevelRarelyCutFromABoardPath) {
     engine::testing::TestHost host;
     engine::Log::SetCapture(false);
     const int difficulty = GetParam();
@@ -54,10 +54,10 @@ TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormed
         engine::Random::InitState(static_cast<uint32_t>(seed * 7919 + difficulty));
         PathsGenerator g(side, side, difficulty + 3);
         g.Generate();
-        // An attempt costs at most a step per cell: the board path is cut only once the walks'
-        // budget is spent.
+        // the board path is cut only once every attempt is spent
+        ASSERT_LE(g.Attempts(), PathsGenerator::c_attemptBudget) << "seed " << seed;
         if (g.UsedFallback()) {
-            ASSERT_GE(g.Attempts() * side * side, PathsGenerator::c_walkStepBudget) << "seed " << seed;
+            ASSERT_EQ(g.Attempts(), PathsGenerator::c_attemptBudget) << "seed " << seed;
         }
         const std::string problem = Problem(g, side);
         ASSERT_EQ(problem, "") << "seed " << seed;
@@ -65,6 +65,7 @@ TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormed
         fallbacks += g.UsedFallback();
     }
     RecordProperty("fallbacks", fallbacks);
+    EXPECT_LE(fallbacks, 20) << "the walk's cut, not the board path, makes nearly every level (at most 2%)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, PathsGeneratorSeedsTest, ::testing::Range(1, 11));
