@@ -95,7 +95,7 @@ void BM_PathsGenerateRandomLevel(benchmark::State& state) {
         return std::pair{generator.UsedFallback(), generator.Attempts()};
     });
 }
-BENCHMARK(BM_PathsGenerateRandomLevel)->DenseRange(1, 10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathsGenerateRandomLevel)->DenseRange(1, 10)->Arg(20)->Arg(28)->Unit(benchmark::kMillisecond);
 
 void BM_PathsSingleGenerateRandomLevel(benchmark::State& state) {
     GenerateOverSeeds(state, [](int d) {
@@ -106,7 +106,7 @@ void BM_PathsSingleGenerateRandomLevel(benchmark::State& state) {
         return std::pair{generator.UsedFallback(), generator.Attempts()};
     });
 }
-BENCHMARK(BM_PathsSingleGenerateRandomLevel)->DenseRange(1, 10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathsSingleGenerateRandomLevel)->DenseRange(1, 10)->Arg(20)->Arg(26)->Unit(benchmark::kMillisecond);
 
 // One frame with the finger sliding along the largest level's stored lines, drawing and
 // clearing as it goes (press, a move a frame, release at each line's end).

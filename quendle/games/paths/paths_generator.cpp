@@ -62,6 +62,49 @@ std::vector<Cell> RandomBoardPath(int rows, int columns, int moves) {
     return walk.Cells();
 }
 
+namespace {
+
+// Places lines from `at`, one of each remaining length tried at each place, their ends apart.
+// values: the distinct lengths; left: how many lines of each are still to place.
+bool PlaceLines(const std::vector<Cell>& path, const std::vector<int>& values, std::vector<int>& left, size_t at,
+                std::vector<int>& placed, int& tries) {
+    if (at == path.size()) return true;
+    if (--tries < 0) return false;
+    for (size_t v = 0; v < values.size(); ++v) {
+        const size_t end = at + static_cast<size_t>(values[v]);
+        if (left[v] == 0 || end > path.size() || Touching(path[at], path[end - 1])) continue;
+        --left[v];
+        placed.push_back(values[v]);
+        if (PlaceLines(path, values, left, end, placed, tries)) return true;
+        ++left[v];
+        placed.pop_back();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<size_t> OrderAlongWalk(const std::vector<Cell>& path, const std::vector<int>& lengths, int tries) {
+    std::vector<int> values(lengths);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    std::vector<int> left(values.size(), 0);
+    for (int len : lengths) ++left[static_cast<size_t>(std::lower_bound(values.begin(), values.end(), len) - values.begin())];
+    std::vector<int> placed;
+    std::vector<size_t> order;
+    if (!PlaceLines(path, values, left, 0, placed, tries)) return order;
+    // each placed length takes the first line of that length not yet placed
+    std::vector<char> taken(lengths.size(), 0);
+    for (int len : placed)
+        for (size_t i = 0; i < lengths.size(); ++i)
+            if (!taken[i] && lengths[i] == len) {
+                taken[i] = 1;
+                order.push_back(i);
+                break;
+            }
+    return order;
+}
+
 PathsGenerator::PathsGenerator(int height, int width, int length)
     : _height(std::max(0, height)), _width(std::max(0, width)), _length(length) {}
 
@@ -158,26 +201,14 @@ IntMatrix PathsGenerator::FillMatrix(const IntMatrix& matrix, const std::vector<
             if (_attempts > 0)
                 for (int m = 0; m < reshape; ++m) walk.Move(engine::Random::Range(0, 2) == 0);
             ++_attempts;
-            // the lengths laid from either end of the walk
             const std::vector<Cell>& path = walk.Cells();
-            const size_t last = path.size() - 1;
-            auto cell = [&](bool fromBack, size_t i) { return path[fromBack ? last - i : i]; };
-            auto fits = [&](bool fromBack) {
-                size_t at = 0;
-                for (int len : lengths) {
-                    if (Touching(cell(fromBack, at), cell(fromBack, at + static_cast<size_t>(len) - 1))) return false;
-                    at += static_cast<size_t>(len);
-                }
-                return true;
-            };
-            const bool forward = fits(false);
-            if (forward || fits(true)) {
-                std::vector<std::vector<Cell>> lines;
-                size_t at = 0;
-                for (int len : lengths) {
-                    std::vector<Cell>& line = lines.emplace_back();
-                    for (size_t i = at; i < at + static_cast<size_t>(len); ++i) line.push_back(cell(!forward, i));
-                    at += static_cast<size_t>(len);
+            const std::vector<size_t> order = OrderAlongWalk(path, lengths, c_orderTriesPerLine * static_cast<int>(lengths.size()));
+            if (!order.empty()) {
+                std::vector<std::vector<Cell>> lines(lengths.size());
+                auto at = path.begin();
+                for (size_t i : order) {
+                    lines[i].assign(at, at + lengths[i]);
+                    at += lengths[i];
                 }
                 engine::Log::Info(engine::Format("ITERATIONS FOR GEN: {0}", _attempts));
                 return LayLines(matrix, std::move(lines), startsAndFinishes);

@@ -6,8 +6,8 @@
 //   generator.Generate();                 // ResultMatrix, Lines()
 //
 // The lines are laid as one random walk from a random cell, grown until it covers the board and
-// cut at the drawn lengths in order; an attempt whose cut gives a line with touching ends reshapes
-// the walk and cuts again. When the attempts are spent, a random path through every cell is cut
+// cut into lines of the drawn lengths, in an order along the walk in which no line's ends touch;
+// when no such order is found, the walk is reshaped and cut again. When the attempts are spent, a random path through every cell is cut
 // into lines by the output rules alone, which always succeeds. Random numbers come from the engine's shared generator.
 
 #include <vector>
@@ -42,6 +42,10 @@ private:
 // A random path through every cell of a rows x columns board: a snake shuffled by `moves`
 // back-bite moves. Empty for an empty board.
 std::vector<Cell> RandomBoardPath(int rows, int columns, int moves);
+// The indexes of `lengths` in the order their lines follow one another along a walk through every
+// cell (the lengths add up to its cells), no line's ends touching; empty when `tries` places were
+// tried without finding one.
+std::vector<size_t> OrderAlongWalk(const std::vector<Cell>& path, const std::vector<int>& lengths, int tries);
 // The two cells touch: rows and columns each differ by at most one.
 bool Touching(Cell a, Cell b);
 
@@ -49,6 +53,8 @@ class PathsGenerator {
 public:
     // Cuts of the covering walk tried before a board path is cut by the output rules alone.
     static constexpr int c_attemptBudget = 5000;
+    // Places per line the cut of one attempt may try.
+    static constexpr int c_orderTriesPerLine = 20;
     // Moves per cell the walk may take to cover the board.
     static constexpr int c_growMovesPerCell = 50;
     static constexpr int c_ghostFiller = 9;

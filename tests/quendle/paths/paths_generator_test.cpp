@@ -70,6 +70,32 @@ TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormed
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, PathsGeneratorSeedsTest, ::testing::Range(1, 11));
 
+std::vector<Cell> Snake(int rows, int columns) {
+    std::vector<Cell> path;
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < columns; ++i) path.push_back({r, r % 2 == 0 ? i : columns - 1 - i});
+    return path;
+}
+
+// On a 3 x 4 snake the lengths 3, 3, 6 in their own order end the second line where it turns,
+// its ends touching; 3, 6, 3 fits. Nothing fits 4, 5 on a 3 x 3 snake.
+TEST(PathsGeneratorTest, TheWalksCutOrdersTheLinesSoThatNoEndsTouch) {
+    struct Case {
+        int rows, columns;
+        std::vector<int> lengths;
+        int tries;
+        std::vector<size_t> order;
+    };
+    const Case cases[] = {{3, 4, {3, 3, 6}, 100, {0, 2, 1}},
+                          {3, 3, {3, 3, 3}, 100, {0, 1, 2}},
+                          {3, 3, {4, 5}, 100, {}},
+                          {3, 4, {3, 3, 6}, 0, {}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrderAlongWalk(Snake(c.rows, c.columns), c.lengths, c.tries), c.order)
+            << c.rows << " x " << c.columns << ", " << c.lengths.size() << " lines, " << c.tries << " tries";
+    }
+}
+
 TEST(PathsGeneratorTest, LengthsAreNeverBelowThreeAndFillTheBoard) {
     engine::testing::TestHost host;
     PathsGenerator g(5, 5, 4);
