@@ -2,6 +2,9 @@
 // largest random level, and one frame of drawing with the finger on the board.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "bench/quendle_bench_support.h"
 #include "engine/input/touch_driver.h"
 #include "quendle/framework/screen_metrics.h"
@@ -58,36 +61,52 @@ void BM_PathsSingleLoadLargestLevelAndBuildField(benchmark::State& state) {
 }
 BENCHMARK(BM_PathsSingleLoadLargestLevelAndBuildField)->Unit(benchmark::kMicrosecond);
 
-// Random levels by difficulty (side d + 4); 10 is a 14 x 14 board.
-void BM_PathsGenerateRandomLevel(benchmark::State& state) {
+// Random levels by difficulty (side d + 4; 10 is a 14 x 14 board), each iteration the same 300
+// seeds; the time is for all 300, "fallback share" is the share of them cut from a board path and
+// "most attempts" the largest number of attempts one of them took.
+constexpr int c_seeds = 300;
+
+template <class Generate>
+void GenerateOverSeeds(benchmark::State& state, Generate generate) {
     engine::testing::TestHost host;
     engine::Log::SetCapture(false);
-    uint32_t seed = 1;
-    int fallbacks = 0, runs = 0;
+    const int d = static_cast<int>(state.range(0));
+    int fallbacks = 0, most = 0;
     for (auto _ : state) {
-        engine::Random::InitState(seed++);
-        const int d = static_cast<int>(state.range(0));
+        fallbacks = 0;
+        for (int seed = 0; seed < c_seeds; ++seed) {
+            engine::Random::InitState(static_cast<uint32_t>(seed * 7919 + d));
+            const auto [fallback, attempts] = generate(d);
+            fallbacks += fallback;
+            most = std::max(most, attempts);
+        }
+    }
+    state.counters["fallback share"] = static_cast<double>(fallbacks) / c_seeds;
+    state.counters["most attempts"] = most;
+    state.counters["per level"] = benchmark::Counter(static_cast<double>(state.iterations()) * c_seeds,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_PathsGenerateRandomLevel(benchmark::State& state) {
+    GenerateOverSeeds(state, [](int d) {
         PathsGenerator generator(d + 4, d + 4, d + 3);
         generator.Generate();
-        fallbacks += generator.UsedFallback();
-        ++runs;
         benchmark::DoNotOptimize(generator.ResultMatrix);
-    }
-    state.counters["fallback share"] = runs ? static_cast<double>(fallbacks) / runs : 0;
+        return std::pair{generator.UsedFallback(), generator.Attempts()};
+    });
 }
-BENCHMARK(BM_PathsGenerateRandomLevel)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathsGenerateRandomLevel)->DenseRange(1, 10)->Arg(20)->Arg(28)->Unit(benchmark::kMillisecond);
 
 void BM_PathsSingleGenerateRandomLevel(benchmark::State& state) {
-    engine::testing::TestHost host;
-    engine::Log::SetCapture(false);
-    uint32_t seed = 1;
-    for (auto _ : state) {
-        engine::Random::InitState(seed++);
-        auto level = GameScripts::PathsSingle::PathsSingleRandomLevelLoader::GenerateLevel(static_cast<int>(state.range(0)));
-        benchmark::DoNotOptimize(level.Matrix);
-    }
+    GenerateOverSeeds(state, [](int d) {
+        const int n = d + 4;
+        GameScripts::PathsSingle::PathsSingleGenerator generator(n, n, n * n - n / 2);
+        generator.Generate();
+        benchmark::DoNotOptimize(generator.ResultMatrix);
+        return std::pair{generator.UsedFallback(), generator.Attempts()};
+    });
 }
-BENCHMARK(BM_PathsSingleGenerateRandomLevel)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathsSingleGenerateRandomLevel)->DenseRange(1, 10)->Arg(20)->Arg(26)->Unit(benchmark::kMillisecond);
 
 // One frame with the finger sliding along the largest level's stored lines, drawing and
 // clearing as it goes (press, a move a frame, release at each line's end).

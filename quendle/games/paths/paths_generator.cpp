@@ -10,37 +10,99 @@ namespace GameScripts::Paths {
 
 bool Touching(Cell a, Cell b) { return std::abs(a.row - b.row) <= 1 && std::abs(a.column - b.column) <= 1; }
 
+BoardWalk::BoardWalk(int rows, int columns, std::vector<Cell> cells)
+    : _rows(rows), _columns(columns), _cells(std::move(cells)), _place(static_cast<size_t>(rows * columns), -1) {
+    for (size_t i = 0; i < _cells.size(); ++i) Place(_cells[i]) = static_cast<int>(i);
+}
+
+void BoardWalk::Reverse(size_t from, size_t to) {
+    std::reverse(_cells.begin() + static_cast<std::ptrdiff_t>(from), _cells.begin() + static_cast<std::ptrdiff_t>(to));
+    for (size_t i = from; i < to; ++i) Place(_cells[i]) = static_cast<int>(i);
+}
+
+bool BoardWalk::Move(bool atBack) {
+    const Cell end = atBack ? _cells.back() : _cells.front();
+    const Cell around[] = {{end.row - 1, end.column}, {end.row, end.column - 1}, {end.row, end.column + 1}, {end.row + 1, end.column}};
+    Cell free[4];
+    int options[4];
+    int frees = 0, count = 0;
+    const int size = static_cast<int>(_cells.size());
+    for (const Cell& c : around) {
+        if (c.row < 0 || c.row >= _rows || c.column < 0 || c.column >= _columns) continue;
+        const int at = Place(c);
+        if (at < 0) free[frees++] = c;
+        else if (atBack ? at + 2 < size : at > 1) options[count++] = at;  // not the cell next to the end
+    }
+    if (frees > 0) {
+        const Cell next = free[engine::Random::Range(0, frees)];
+        if (atBack) {
+            Place(next) = size;
+            _cells.push_back(next);
+        } else {
+            _cells.insert(_cells.begin(), next);
+            for (size_t i = 0; i < _cells.size(); ++i) Place(_cells[i]) = static_cast<int>(i);
+        }
+        return true;
+    }
+    if (count == 0) return false;
+    const int at = options[engine::Random::Range(0, count)];
+    if (atBack) Reverse(static_cast<size_t>(at + 1), _cells.size());
+    else Reverse(0, static_cast<size_t>(at));
+    return true;
+}
+
 std::vector<Cell> RandomBoardPath(int rows, int columns, int moves) {
     std::vector<Cell> path;
     if (rows <= 0 || columns <= 0) return path;
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < columns; ++i) path.push_back({r, r % 2 == 0 ? i : columns - 1 - i});
-    const int n = static_cast<int>(path.size());
-    if (n < 3) return path;
-    // index[row * columns + column]: the cell's place on the path
-    std::vector<int> index(static_cast<size_t>(n));
-    auto place = [&](int i) { index[static_cast<size_t>(path[static_cast<size_t>(i)].row * columns + path[static_cast<size_t>(i)].column)] = i; };
-    for (int i = 0; i < n; ++i) place(i);
-    const int dr[] = {-1, 0, 0, 1}, dc[] = {0, -1, 1, 0};
-    for (int m = 0; m < moves; ++m) {
-        // back-bite at one end: join it to a neighbour on the path and reverse the part between
-        const bool atBack = engine::Random::Range(0, 2) == 0;
-        const Cell end = atBack ? path.back() : path.front();
-        const Cell next = atBack ? path[static_cast<size_t>(n - 2)] : path[1];
-        int options[4];
-        int count = 0;
-        for (int d = 0; d < 4; ++d) {
-            const int r = end.row + dr[d], c = end.column + dc[d];
-            if (r < 0 || r >= rows || c < 0 || c >= columns || (r == next.row && c == next.column)) continue;
-            options[count++] = index[static_cast<size_t>(r * columns + c)];
-        }
-        if (count == 0) continue;
-        const int at = options[engine::Random::Range(0, count)];
-        const int from = atBack ? at + 1 : 0, to = atBack ? n : at;
-        std::reverse(path.begin() + from, path.begin() + to);
-        for (int i = from; i < to; ++i) place(i);
+    if (path.size() < 3) return path;
+    BoardWalk walk(rows, columns, std::move(path));
+    for (int m = 0; m < moves; ++m) walk.Move(engine::Random::Range(0, 2) == 0);
+    return walk.Cells();
+}
+
+namespace {
+
+// Places lines from `at`, one of each remaining length tried at each place, their ends apart.
+// values: the distinct lengths; left: how many lines of each are still to place.
+bool PlaceLines(const std::vector<Cell>& path, const std::vector<int>& values, std::vector<int>& left, size_t at,
+                std::vector<int>& placed, int& tries) {
+    if (at == path.size()) return true;
+    if (--tries < 0) return false;
+    for (size_t v = 0; v < values.size(); ++v) {
+        const size_t end = at + static_cast<size_t>(values[v]);
+        if (left[v] == 0 || end > path.size() || Touching(path[at], path[end - 1])) continue;
+        --left[v];
+        placed.push_back(values[v]);
+        if (PlaceLines(path, values, left, end, placed, tries)) return true;
+        ++left[v];
+        placed.pop_back();
     }
-    return path;
+    return false;
+}
+
+}  // namespace
+
+std::vector<size_t> OrderAlongWalk(const std::vector<Cell>& path, const std::vector<int>& lengths, int tries) {
+    std::vector<int> values(lengths);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    std::vector<int> left(values.size(), 0);
+    for (int len : lengths) ++left[static_cast<size_t>(std::lower_bound(values.begin(), values.end(), len) - values.begin())];
+    std::vector<int> placed;
+    std::vector<size_t> order;
+    if (!PlaceLines(path, values, left, 0, placed, tries)) return order;
+    // each placed length takes the first line of that length not yet placed
+    std::vector<char> taken(lengths.size(), 0);
+    for (int len : placed)
+        for (size_t i = 0; i < lengths.size(); ++i)
+            if (!taken[i] && lengths[i] == len) {
+                taken[i] = 1;
+                order.push_back(i);
+                break;
+            }
+    return order;
 }
 
 PathsGenerator::PathsGenerator(int height, int width, int length)
@@ -123,46 +185,45 @@ void PathsGenerator::GenerateLine(IntMatrix& ghostBorderMatrix, int length, int 
 
 IntMatrix PathsGenerator::FillMatrix(const IntMatrix& matrix, const std::vector<int>& lengths,
                                      std::vector<std::vector<Cell>>& startsAndFinishes) {
-    const int cells = matrix.Rows() * matrix.Columns();
-    int budget = c_walkStepBudget;
-    std::vector<std::vector<Cell>> walks(lengths.size());
-    while (budget > 0) {
-        IntMatrix grid = MatrixAndListUtility::GetGhostBorderMatrix(matrix, c_ghostFiller);
-        startsAndFinishes.clear();
-        std::vector<int> exceptions{c_ghostFiller};
-        bool neighbours = false;
-        for (size_t i = 0; i < lengths.size(); ++i) {
-            const int number = static_cast<int>(i + 1);
-            GenerateLine(grid, lengths[i], number, exceptions, walks[i]);
-            // a walk stuck short of its length leaves cells uncovered: the attempt is lost
-            if (walks[i].size() != static_cast<size_t>(lengths[i])) {
-                neighbours = true;
-                break;
+    const int rows = matrix.Rows(), columns = matrix.Columns(), cells = rows * columns;
+    int sum = 0;
+    bool cuttable = cells > 0;
+    for (int len : lengths) {
+        sum += len;
+        cuttable = cuttable && len >= 3;  // a shorter line's ends always touch
+    }
+    cuttable = cuttable && sum == cells;
+    if (cuttable) {
+        BoardWalk walk(rows, columns, {{engine::Random::Range(0, rows), engine::Random::Range(0, columns)}});
+        for (int m = 0; m < c_growMovesPerCell * cells && !walk.Covers(); ++m) walk.Move(engine::Random::Range(0, 2) == 0);
+        const int reshape = std::max(rows, columns);
+        while (walk.Covers() && _attempts < c_attemptBudget) {
+            if (_attempts > 0)
+                for (int m = 0; m < reshape; ++m) walk.Move(engine::Random::Range(0, 2) == 0);
+            ++_attempts;
+            const std::vector<Cell>& path = walk.Cells();
+            const std::vector<size_t> order = OrderAlongWalk(path, lengths, c_orderTriesPerLine * static_cast<int>(lengths.size()));
+            if (!order.empty()) {
+                std::vector<std::vector<Cell>> lines(lengths.size());
+                auto at = path.begin();
+                for (size_t i : order) {
+                    lines[i].assign(at, at + lengths[i]);
+                    at += lengths[i];
+                }
+                engine::Log::Info(engine::Format("ITERATIONS FOR GEN: {0}", _attempts));
+                return LayLines(matrix, std::move(lines), startsAndFinishes);
             }
-            startsAndFinishes.push_back({walks[i].front(), walks[i].back()});
-            neighbours = neighbours || Touching(walks[i].front(), walks[i].back());
-            exceptions.push_back(number);
-        }
-        ++_attempts;
-        int steps = 0;
-        for (const auto& walk : walks) steps += static_cast<int>(walk.size());
-        budget -= std::max(1, std::min(steps, cells));
-        const bool covered = std::find(grid.Cells().begin(), grid.Cells().end(), 0) == grid.Cells().end();
-        if (!neighbours && covered) {
-            engine::Log::Info(engine::Format("ITERATIONS FOR GEN: {0}", _attempts));
-            _lines.clear();
-            for (const auto& walk : walks) {
-                std::vector<Cell> line;
-                for (const Cell& c : walk) line.push_back({c.row - 1, c.column - 1});
-                _lines.push_back(std::move(line));
-            }
-            return grid;
         }
     }
-    // the walks did not cover the board within the budget: cut a path through every cell
+    // no cut of the walk fitted the lengths: cut a path through every cell by the output rules
     _usedFallback = true;
     engine::Log::Info(engine::Format("ITERATIONS FOR GEN: {0}", _attempts));
-    _lines = CutBoardPath(matrix.Rows(), matrix.Columns(), static_cast<int>(lengths.size()));
+    return LayLines(matrix, CutBoardPath(rows, columns, static_cast<int>(lengths.size())), startsAndFinishes);
+}
+
+IntMatrix PathsGenerator::LayLines(const IntMatrix& matrix, std::vector<std::vector<Cell>> lines,
+                                   std::vector<std::vector<Cell>>& startsAndFinishes) {
+    _lines = std::move(lines);
     IntMatrix grid = MatrixAndListUtility::GetGhostBorderMatrix(matrix, c_ghostFiller);
     startsAndFinishes.clear();
     for (size_t i = 0; i < _lines.size(); ++i) {

@@ -30,26 +30,19 @@ IntMatrix PathsSingleGenerator::FillMatrix(const IntMatrix& matrix, int length) 
     _path = {start};
     const int target = length - 2;
     if (target >= 1) {
-        int budget = c_walkStepBudget;
+        const Cell onBoard{start.row - 1, start.column - 1};
         bool reached = false;
-        while (budget > 0 && !reached) {
-            m = temp;
-            _path = {start};
-            int filled = 0;
-            Cell at = start;
-            for (int step = 0; step < length - 1; ++step) {
-                bool found = false;
-                const Cell next = MatrixAndListUtility::GetRandomEmptyNeighbour(m, at.row, at.column, 0, found);
-                if (!found) break;
-                at = next;
-                m.Set(at.row, at.column, 1);
-                _path.push_back(at);
-                ++filled;
-            }
+        while (!reached && _attempts < c_attemptBudget) {
+            Paths::BoardWalk walk(matrix.Rows(), matrix.Columns(), {onBoard});
+            for (int move = 0; move < c_movesPerCell * length && static_cast<int>(walk.Cells().size()) < length; ++move)
+                if (!walk.Move(true)) break;
             ++_attempts;
-            budget -= std::max(1, filled);
-            reached = filled >= target;
+            reached = static_cast<int>(walk.Cells().size()) - 1 >= target;
+            _path.clear();
+            for (const Cell& c : walk.Cells()) _path.push_back({c.row + 1, c.column + 1});
         }
+        m = temp;
+        for (const Cell& c : _path) m.Set(c.row, c.column, 1);
         if (!reached) {
             // the walks fell short within the budget: the first cells of a path through the board
             _usedFallback = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Random single-path levels: a random walk from a random start inside an empty ring; the field is
-// what the walk visited, the start marked 2. Walks are tried within a fixed budget of steps; when
-// it is spent, the first cells of a random path through the whole board are taken instead.
+// what the walk visited, the start marked 2. A walk that is stuck back-bites (its start stays) and
+// goes on; when no attempt reaches the target, the first cells of a random path through the whole
+// board are taken instead.
 //
 //   PathsSingleGenerator generator(5, 5, 23);
 //   generator.Generate();   // ResultMatrix is 7 x 7; Path() is a solution
@@ -16,7 +17,9 @@ namespace GameScripts::PathsSingle {
 
 class PathsSingleGenerator {
 public:
-    static constexpr int c_walkStepBudget = 1500;
+    static constexpr int c_attemptBudget = 25000;
+    // Moves (steps and back-bites) one attempt may take, per cell of the path.
+    static constexpr int c_movesPerCell = 4;
     static constexpr int c_ghostFiller = 9;
 
     PathsSingleGenerator(int height, int width, int length);

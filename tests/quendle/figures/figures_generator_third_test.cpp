@@ -34,7 +34,7 @@ TEST(FiguresGeneratorThirdTest, EveryBoardCellLiesInExactlyOneFigureAndEachFigur
             const IntMatrix& t = generator.Template;
             ASSERT_EQ(t.Rows(), s.height + 2);
             ASSERT_EQ(t.Columns(), s.width + 2);
-            EXPECT_LE(generator.Attempts(), GameScripts::Paths::PathsGenerator::c_walkStepBudget);
+            EXPECT_LE(generator.Attempts(), GameScripts::Paths::PathsGenerator::c_attemptBudget);
             const auto& lines = generator.Lines();
             ASSERT_EQ(generator.Parts.size(), lines.size());
             EXPECT_GE(lines.size(), 1u);

@@ -44,7 +44,7 @@ void ExpectWellFormed(const PathsGenerator& g, int side) { EXPECT_EQ(Problem(g, 
 
 class PathsGeneratorSeedsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormedSolvableLevel) {
+TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormedSolvableLevelRarelyCutFromABoardPath) {
     engine::testing::TestHost host;
     engine::Log::SetCapture(false);
     const int difficulty = GetParam();
@@ -54,10 +54,10 @@ TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormed
         engine::Random::InitState(static_cast<uint32_t>(seed * 7919 + difficulty));
         PathsGenerator g(side, side, difficulty + 3);
         g.Generate();
-        // An attempt costs at most a step per cell: the board path is cut only once the walks'
-        // budget is spent.
+        // the board path is cut only once every attempt is spent
+        ASSERT_LE(g.Attempts(), PathsGenerator::c_attemptBudget) << "seed " << seed;
         if (g.UsedFallback()) {
-            ASSERT_GE(g.Attempts() * side * side, PathsGenerator::c_walkStepBudget) << "seed " << seed;
+            ASSERT_EQ(g.Attempts(), PathsGenerator::c_attemptBudget) << "seed " << seed;
         }
         const std::string problem = Problem(g, side);
         ASSERT_EQ(problem, "") << "seed " << seed;
@@ -65,9 +65,36 @@ TEST_P(PathsGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInAWellFormed
         fallbacks += g.UsedFallback();
     }
     RecordProperty("fallbacks", fallbacks);
+    EXPECT_LE(fallbacks, 20) << "the walk's cut, not the board path, makes nearly every level (at most 2%)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, PathsGeneratorSeedsTest, ::testing::Range(1, 11));
+
+std::vector<Cell> Snake(int rows, int columns) {
+    std::vector<Cell> path;
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < columns; ++i) path.push_back({r, r % 2 == 0 ? i : columns - 1 - i});
+    return path;
+}
+
+// On a 3 x 4 snake the lengths 3, 3, 6 in their own order end the second line where it turns,
+// its ends touching; 3, 6, 3 fits. Nothing fits 4, 5 on a 3 x 3 snake.
+TEST(PathsGeneratorTest, TheWalksCutOrdersTheLinesSoThatNoEndsTouch) {
+    struct Case {
+        int rows, columns;
+        std::vector<int> lengths;
+        int tries;
+        std::vector<size_t> order;
+    };
+    const Case cases[] = {{3, 4, {3, 3, 6}, 100, {0, 2, 1}},
+                          {3, 3, {3, 3, 3}, 100, {0, 1, 2}},
+                          {3, 3, {4, 5}, 100, {}},
+                          {3, 4, {3, 3, 6}, 0, {}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrderAlongWalk(Snake(c.rows, c.columns), c.lengths, c.tries), c.order)
+            << c.rows << " x " << c.columns << ", " << c.lengths.size() << " lines, " << c.tries << " tries";
+    }
+}
 
 TEST(PathsGeneratorTest, LengthsAreNeverBelowThreeAndFillTheBoard) {
     engine::testing::TestHost host;

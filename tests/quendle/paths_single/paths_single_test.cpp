@@ -209,18 +209,20 @@ TEST_F(SingleFixture, EveryShippedLevelIsWonByItsStoredPathThroughTheDrawingRule
 
 class SingleGeneratorSeedsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(SingleGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInALevelItsWalkSolves) {
+TEST_P(SingleGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInALevelItsWalkSolvesRarelyFromABoardPath) {
     engine::testing::TestHost host;
     engine::Log::SetCapture(false);
     const int d = GetParam();
     const int n = d + 4, length = n * n - n / 2;
+    int fallbacks = 0;
     for (int seed = 0; seed < 1000; ++seed) {
         engine::Random::InitState(static_cast<uint32_t>(seed * 104729 + d));
         PathsSingleGenerator g(n, n, length);
         g.Generate();
-        // A walk costs at most length - 1 steps: the board path is taken only once the budget is spent.
+        // the board path is taken only once every attempt is spent
+        ASSERT_LE(g.Attempts(), PathsSingleGenerator::c_attemptBudget) << "seed " << seed;
         if (g.UsedFallback()) {
-            ASSERT_GE(g.Attempts() * (length - 1), PathsSingleGenerator::c_walkStepBudget) << "seed " << seed;
+            ASSERT_EQ(g.Attempts(), PathsSingleGenerator::c_attemptBudget) << "seed " << seed;
         }
         const IntMatrix& m = g.ResultMatrix;
         ASSERT_EQ(m.Rows(), n + 2);
@@ -241,7 +243,9 @@ TEST_P(SingleGeneratorSeedsTest, AThousandSeedsEachEndWithinTheBoundInALevelItsW
         int field = 0;
         for (int v : m.Cells()) field += v != 0;
         ASSERT_EQ(field, static_cast<int>(path.size())) << "the field is exactly the walk";
+        fallbacks += g.UsedFallback();
     }
+    EXPECT_LE(fallbacks, 20) << "the random walk, not the board path, makes nearly every level (at most 2%)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, SingleGeneratorSeedsTest, ::testing::Range(1, 11));
