@@ -1,5 +1,7 @@
 #include "app/quendle_maze_scene.h"
 
+#include <cmath>
+
 #include "app/quendle_scene_parts.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -44,11 +46,18 @@ engine::GameObject* BuildBall(engine::Transform* parent) {
     return go;
 }
 
+// The line is drawn as wide as the maze's turning circle and lies on top of its own position, the
+// field's bottom edge. It catches wider than it is drawn, so a ball thrown sideways still lands.
 engine::GameObject* BuildLine(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("BotLine", parent);
-    const engine::Vector2 size{3.0f, 0.03f};
-    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
-    Art(go->transform(), "Maze/line", 1)->transform()->SetLocalScale({size.x, size.y, 1});
+    const float thickness = 0.03f;
+    const engine::Vector2 catchSize{3.0f, thickness};
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize(catchSize);
+    box->SetOffset({0, thickness / 2});
+    engine::Transform* art = Art(go->transform(), "Maze/line", 1)->transform();
+    art->SetLocalScale({std::sqrt(2.0f), thickness, 1});
+    art->SetLocalPosition({0, thickness / 2, 0});
     go->AddComponent<MazeBotLine>();
     return go;
 }

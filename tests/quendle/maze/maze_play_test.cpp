@@ -11,6 +11,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
 #include "maze_support.h"
@@ -61,6 +62,14 @@ TEST_F(MazeFixture, TheFieldRunsFromTheTopOfTheTurningCircleDownToTheLine) {
     EXPECT_NEAR(size.x, d, 1e-4f);
     EXPECT_NEAR(size.y, 1.1f * d, 1e-4f);
     EXPECT_NEAR(at.y + size.y / 2, c->Maze()->transform()->position().y + d / 2, 1e-4f);
+    // The drawn line spans the field's width and lies on its bottom edge, not below it.
+    auto* line = c->BotLine()->GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(line, nullptr);
+    const engine::Bounds drawn = line->bounds();
+    EXPECT_NEAR(drawn.min.x, at.x - size.x / 2, 1e-4f);
+    EXPECT_NEAR(drawn.max.x, at.x + size.x / 2, 1e-4f);
+    EXPECT_NEAR(drawn.min.y, at.y - size.y / 2, 1e-4f);
+    EXPECT_GT(drawn.max.y, drawn.min.y);
 }
 
 TEST_F(MazeFixture, TheArrowSweepsOverTheMazesLowerHalfOnEarlyLevelsOnly) {
