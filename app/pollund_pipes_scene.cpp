@@ -21,6 +21,8 @@ using namespace Kestrova::Pipes;
 using Runtime::Managers::Events::BoolGameEvent;
 
 constexpr float kPixelsPerUnit = 256;
+// The spatter's width in world units (its picture is one unit square).
+constexpr float kSpatterSize = 0.45f;
 
 SpriteRenderer* AddSprite(GameObject* go, const char* picture, int order) {
     auto* r = go->AddComponent<SpriteRenderer>();
@@ -41,7 +43,7 @@ GameObject* BuildTile(Transform* parent) {
 
 GameObject* BuildSpatter(Transform* parent) {
     GameObject* root = GameObject::Create("SpatterWater", parent);
-    root->transform()->SetLocalScale({0.45f, 0.45f, 1});
+    root->transform()->SetLocalScale({kSpatterSize, kSpatterSize, 1});
     AddSprite(root, "Pipes/spatter", 5);
     return root;
 }
@@ -87,7 +89,9 @@ void BuildScene(Scene&) {
     designer->_tilesConfig = board->_tilesConfig;
     designer->_boardController = board;
 
-    pollund::AddLoaderAdapter(game, controller, field, tutorial, camera);
+    auto* adapter = pollund::AddLoaderAdapter(game, controller, field, tutorial, camera);
+    // A spatter sits mid-edge and reaches half its width past the outer cells on each side.
+    adapter->_additionalGameFieldSize = {kSpatterSize, kSpatterSize};
 }
 
 }  // namespace

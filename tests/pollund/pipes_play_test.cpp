@@ -7,6 +7,7 @@
 #include "contract/testing/shell_stand_in.h"
 #include "engine/input/touch_driver.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
 #include "pipes_support.h"
@@ -57,7 +58,8 @@ TEST_F(PipesSceneFixture, LevelOneIsPlayedToTheEndByTapsAndReportsOnce) {
         EXPECT_TRUE(shell->completions().empty());
         ASSERT_EQ(board->Tiles().size(), 4u);
         EXPECT_EQ(shell->loadCallbacks(), 1);
-        EXPECT_EQ(shell->adapter()->GetGameFieldSize(), (engine::Vector2{2, 2}));
+        // Two cells each way and the spatter's reach past the edge cells.
+        EXPECT_EQ(shell->adapter()->GetGameFieldSize(), (engine::Vector2{2.45f, 2.45f}));
         EXPECT_EQ(shell->adapter()->GetGameFieldPosition(), (engine::Vector2{0.5f, 0.5f}));
 
         // The hand tutorial points at the only turnable tile.
@@ -112,6 +114,34 @@ TEST_F(PipesSceneFixture, TheShuffleNeverLeavesALevelConnected) {
         }
         host.Step();
     }
+}
+
+// The spatter at an open end on the board's edge stays inside the field handed to the camera fit,
+// on every shipped level.
+TEST_F(PipesSceneFixture, EverySpatterLiesInsideTheReportedField) {
+    const int count = app::PollundPipesLevelsConfig()->GetLevelsCount();
+    int atTheEdge = 0;
+    for (int index = 0; index < count; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        LoadLevel(index, 1);
+        const engine::Vector2 size = shell->adapter()->GetGameFieldSize();
+        const engine::Vector2 centre = shell->adapter()->GetGameFieldPosition();
+        const Coord board = Board()->boardData()->BoardSize();
+        engine::GameObject* spatters = engine::GameObject::Find("Spatters");
+        ASSERT_TRUE(spatters);
+        for (auto* r : spatters->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            const engine::Bounds b = r->bounds();
+            EXPECT_GE(b.min.x, centre.x - size.x / 2 - 1e-4f);
+            EXPECT_LE(b.max.x, centre.x + size.x / 2 + 1e-4f);
+            EXPECT_GE(b.min.y, centre.y - size.y / 2 - 1e-4f);
+            EXPECT_LE(b.max.y, centre.y + size.y / 2 + 1e-4f);
+            const engine::Vector3 p = r->transform()->position();
+            atTheEdge += p.x < 0 || p.y < 0 || p.x > board.col - 1 || p.y > board.row - 1;
+        }
+        (void)engine::SceneManager::UnloadSceneAsync(app::kPollundPipesSceneName);
+        host.Step(2);
+    }
+    EXPECT_GT(atTheEdge, 0) << "no level shows a spatter past its edge cells";
 }
 
 TEST_F(PipesSceneFixture, ASecondTapDuringATurnIsIgnoredButStillRecomputed) {
