@@ -91,8 +91,9 @@ void RegisterFiguresScene() {
     engine::Templates::Register(kFiguresArrow, [](engine::Transform* parent) {
         engine::GameObject* go = engine::GameObject::Create("Arrow", parent);
         engine::GameObject* picture = SpriteObject("Picture", "Figures/arrow", go->transform(), 30);
-        // the tip of the picture on the arrow's own position
-        picture->transform()->SetLocalPosition({0.29f, -0.41f, 0});
+        // the tip of the picture, pointing down, on the arrow's own position: the picture rises
+        // above what it points at and stays clear of the bottom toolbar
+        picture->transform()->SetLocalPosition({0.29f, 0.41f, 0});
         return go;
     });
     engine::SceneManager::Register(kFiguresScene, BuildScene);

@@ -1,6 +1,7 @@
 // Every shipped level of every kind, loaded in the game screen at phone, tablet and notch sizes,
 // draws all it shows inside the safe area and between the toolbars: boards, pieces, panels and
-// labels, a lifted ball included; and no balance stone covers another.
+// labels, a lifted ball and a figure taken up from the panel included; and no balance stone
+// covers another.
 
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/input/event_system.h"
 #include "engine/ui/world_text.h"
 #include "pollund/laser/laser_board.h"
 #include "quendle/framework/level_routing.h"
@@ -167,6 +169,27 @@ protected:
         ExpectInsideFree("a ball lifted");
     }
 
+    // Each figure of the panel, taken up where it lies (pressed and moved just past the drag
+    // threshold), grows to the board's scale: it lies inside too.
+    void ExpectHeldFiguresInside() {
+        GameScripts::Figures::FiguresGameController* controller = figures_test::Controller();
+        ASSERT_TRUE(controller);
+        const float threshold = engine::EventSystem::current() ? engine::EventSystem::current()->pixelDragThreshold() : 10;
+        const std::vector<GameScripts::Figures::FigureItem*> pieces = controller->Pieces();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            ASSERT_FALSE(pieces[i]->Squares().empty());
+            const engine::Vector2 at = ScreenOf(
+                {pieces[i]->Squares().front()->transform()->position().x, pieces[i]->Squares().front()->transform()->position().y});
+            engine::testing::Press(*host, at);
+            engine::testing::MoveTo(*host, at + engine::Vector2{0, threshold + 1});
+            host->Step(2);
+            EXPECT_TRUE(pieces[i]->isPicked()) << "figure " << i << " was not taken up";
+            ExpectInsideFree("figure " + std::to_string(i) + " held");
+            engine::testing::Release(*host);
+            host->StepSeconds(1);
+        }
+    }
+
     // No stone covers much of another's pebble, where its number is written.
     void ExpectStonesApart() {
         std::vector<engine::Rect> pebbles;
@@ -207,6 +230,7 @@ TEST_P(GameScreenLevelsFit, EveryLevelDrawsInsideTheSafeAreaBetweenTheToolbars) 
         }
         if (GetParam().kind == LogicGameType::Sort) ExpectLiftedBallInside();
         if (GetParam().kind == LogicGameType::Weights) ExpectStonesApart();
+        if (GetParam().kind == LogicGameType::Figures) ExpectHeldFiguresInside();
     }
 }
 

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/time.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/figures/figures_grid.h"
@@ -78,7 +81,10 @@ void FiguresItemPlaceSpawner::SpawnRows() {
 
 engine::Vector3 FigureItemGridSpawner::GetScale(const IntMatrix& matrix) {
     const int side = std::max(matrix.Rows(), matrix.Columns());
-    const float s = side > 0 ? 1.0f / static_cast<float>(side) : 1.0f;
+    if (side <= 0) return engine::Vector3::One();
+    // The squares and the gaps between them span one unit, the piece's place.
+    const float gap = basePlaceConfig ? std::max(basePlaceConfig->xPadding, basePlaceConfig->yPadding) : 0;
+    const float s = 1.0f / (static_cast<float>(side) + static_cast<float>(side - 1) * std::max(gap, 0.0f));
     return {s, s, s};
 }
 
@@ -391,13 +397,11 @@ void FigureItem::SetSize() {
         if (p.y < low->position().y) low = c;
         if (p.y > high->position().y) high = c;
     }
+    // A single row or column is as tall or as wide as one square: a held row floats above the
+    // finger like any other piece.
     const engine::Vector3 rootScale = root->localScale();
-    Width = left != right ? right->position().x - left->position().x +
-                                (left->localScale().x / 2 + right->localScale().x / 2) * rootScale.x
-                          : 0;
-    Height = low != high ? high->position().y - low->position().y +
-                               (low->localScale().y / 2 + high->localScale().y / 2) * rootScale.y
-                         : 0;
+    Width = right->position().x - left->position().x + (left->localScale().x / 2 + right->localScale().x / 2) * rootScale.x;
+    Height = high->position().y - low->position().y + (low->localScale().y / 2 + high->localScale().y / 2) * rootScale.y;
 }
 
 void FigureItem::CancelSquaresTransitions() {
@@ -450,12 +454,41 @@ void FigureItem::OnBeginDrag(engine::PointerEventData* eventData) {
     transform()->SetLocalScale(ScaleCoef / FirstChildScale());
     SetLayer(c_heldRayTargetLayer);
     SetSize();
+    // Taken up near a side, the piece, now drawn at the board's scale, is held in from the
+    // finger for the whole drag so that it lies within the safe area's width.
+    _grabShift = 0;
+    _grabShiftTaken = false;
 }
 
 void FigureItem::OnDrag(engine::PointerEventData*) {
     if (!CanOnDrag()) return;
     const engine::Vector3 p = GetMousePosInWorldCoord(_yMoveOffset);
-    transform()->SetPosition({p.x, p.y + Height / 2, 0});
+    transform()->SetPosition({p.x + _grabShift, p.y + Height / 2, 0});
+    if (!_grabShiftTaken) {
+        _grabShiftTaken = true;
+        _grabShift = ShiftInsideSafeWidth();
+        if (_grabShift != 0) transform()->SetPosition({p.x + _grabShift, p.y + Height / 2, 0});
+    }
+}
+
+float FigureItem::ShiftInsideSafeWidth() const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return 0;
+    const engine::Rect safe = engine::Screen::safeArea();
+    const float left = camera->ScreenToWorldPoint({safe.xMin(), safe.yMin(), 0}).x;
+    const float right = camera->ScreenToWorldPoint({safe.xMax(), safe.yMin(), 0}).x;
+    float lo = INFINITY, hi = -INFINITY;
+    for (const auto& ref : _figureSquares)
+        if (const FigureSquare* square = ref.get())
+            if (const engine::SpriteRenderer* sr = square->Sr.get(); sr && sr->HasContent()) {
+                lo = std::min(lo, sr->bounds().min.x);
+                hi = std::max(hi, sr->bounds().max.x);
+            }
+    if (!(right > left) || !(hi >= lo)) return 0;
+    if (hi - lo >= right - left) return (left + right - lo - hi) / 2;
+    if (lo < left) return left - lo;
+    if (hi > right) return right - hi;
+    return 0;
 }
 
 void FigureItem::OnEndDrag(engine::PointerEventData* eventData) {

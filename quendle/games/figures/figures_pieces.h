@@ -135,6 +135,8 @@ public:
     void TryPlaceFigure();
     void SetLayer(int layer);
     void SetSize();
+    // How far the held piece must move sideways to lie within the safe area's width.
+    float ShiftInsideSafeWidth() const;
     void CancelSquaresTransitions();
     void RemoveFigure();
     // The restart: frees the cells at once, the squares stay placed for half a second.
@@ -178,6 +180,9 @@ private:
     engine::Ref<FigureItem> _refItem;
     bool _minCalculated = false;
     float _yMoveOffset = 0;
+    // The sideways hold-in taken at the first drag step after a pick.
+    float _grabShift = 0;
+    bool _grabShiftTaken = false;
     int _deletedToken = 0;
     engine::RoutineHandle _pendingPlacement;
     engine::RoutineHandle _unTap;

@@ -1,10 +1,11 @@
 // The figures parts on their own: the panel's place size, the board's cell size, a piece's squares
-// centred on its root, and the drawn grid's mesh.
+// centred on its root and spanning its place, and the drawn grid's mesh.
 
 #include <gtest/gtest.h>
 
 #include "app/quendle_figures_scene.h"
 #include "app/scenes.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing/test_host.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/figures/figures_game_controller.h"
@@ -88,6 +89,35 @@ TEST_F(FiguresPartsTest, APiecesSquaresAreCentredOnItsRootWhereverThePatternHold
     const auto lone = build(IntMatrix{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0}});
     ASSERT_EQ(lone.size(), 1u);
     EXPECT_LT(lone[0].Magnitude(), 1e-6f);
+}
+
+// A piece that fills its pattern edge to edge, squares and gaps together, spans one unit: on the
+// panel it covers its place and no more.
+TEST_F(FiguresPartsTest, AFullPatternSpansOneUnitWhateverTheGapBetweenItsSquares) {
+    struct Case {
+        IntMatrix pattern;
+        float gap;
+    } cases[] = {{IntMatrix{{1, 1, 1}, {1, 0, 0}, {1, 0, 0}}, 0},
+                 {IntMatrix{{1, 1, 1}, {1, 0, 0}, {1, 0, 0}}, 0.06f},
+                 {IntMatrix{{1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}, 0.06f},
+                 {IntMatrix{{1, 0}, {1, 1}}, 0.5f}};
+    for (const Case& c : cases) {
+        engine::GameObject* go = engine::Instantiate(engine::Template{app::kFiguresPart});
+        auto* spawner = go->AddComponent<FigureItemGridSpawner>();
+        auto config = std::make_shared<GameScripts::GridConfigSO>();
+        config->xPadding = config->yPadding = c.gap;
+        spawner->basePlaceConfig = config;
+        spawner->square = engine::Template{app::kFiguresPart};
+        spawner->CreateGrid(c.pattern);
+        float lo = 99, hi = -99, bottom = 99, top = -99;
+        for (const auto& s : spawner->GridSquares()) {
+            const engine::Bounds b = s->GetComponent<engine::SpriteRenderer>()->bounds();
+            lo = std::min(lo, b.min.x), hi = std::max(hi, b.max.x), bottom = std::min(bottom, b.min.y), top = std::max(top, b.max.y);
+        }
+        EXPECT_NEAR(hi - lo, 1, 1e-4f) << c.pattern.Rows() << " rows, gap " << c.gap;
+        EXPECT_NEAR(top - bottom, 1, 1e-4f) << c.pattern.Rows() << " rows, gap " << c.gap;
+        engine::DestroyImmediate(go);
+    }
 }
 
 TEST_F(FiguresPartsTest, TheDrawnGridHasOneQuadPerCellAndFadesBelowItsOwnOrder) {
