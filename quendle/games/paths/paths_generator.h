@@ -7,8 +7,9 @@
 //
 // The lines are laid as one random walk from a random cell, grown until it covers the board and
 // cut into lines of the drawn lengths, in an order along the walk in which no line's ends touch;
-// when no such order is found, the walk is reshaped and cut again. When the attempts are spent, a random path through every cell is cut
-// into lines by the output rules alone, which always succeeds. Random numbers come from the engine's shared generator.
+// when no such order is found, the walk is reshaped and cut again. When the attempts are spent,
+// a random path through every cell is cut into lines by the output rules alone, which always
+// succeeds. Random numbers come from the engine's shared generator.
 
 #include <vector>
 
