@@ -11,9 +11,10 @@ shuffled over the same cells until enough lines cross; the level file gives the 
 column]). solution.json gives, for every start cell, the cell the point goes to in the planar
 layout: {"moves": [[row, column, to_row, to_column], ...]}.
 
-Distances are in cells. The game's cell is at least 0.6 world units wide on a phone, its points
-0.25 in radius and its line detectors 0.035 wide, starting 0.1 from their points; the margins
-below keep a solved layout clear of every contact with room to spare.
+Distances are in cells. The game's cell is at least 0.6 world units wide on a phone and its
+points are drawn 0.225 in radius (their bodies 0.25); the game counts a line that passes within a
+point's drawn radius as running through it, so the margins below keep a solved layout clear of
+every point with room to spare.
 """
 import itertools
 import json
