@@ -302,6 +302,31 @@ TEST_F(ScreenRules, TheDoubleRewardAddsOnePointOnce) {
     EXPECT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
 }
 
+// With the screen settled, a later point and a refresh of the bar: it fills from where the
+// progress stood before that point to where it stands now.
+TEST_F(ScreenRules, TheRankBarRefreshedFromTheProgressFillsFromTheLastPointToNow) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    Shell::LevelCompleteSC* screen = WaitLevelComplete();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
+    Shell::GameDataManager::Instance()->IncreaseRankScore(1);
+    int from = 0, to = 0;
+    Shell::GameDataManager::Instance()->TryGetCompletedPercentsInProgressRank(from, to);
+    ASSERT_LT(from, to);
+    ASSERT_LT(to, 100);
+    screen->UpdateRankVCView();
+    EXPECT_TRUE(host.LogContains("LevelCompleteSC : UpdateRankVCView"));
+    Shell::RankVC* bar = screen->_inProgressRankVC.get();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->_nameLabel->text(), engine::Format("{0}%", from));
+    bar->PlayAnimation();
+    EXPECT_TRUE(host.StepUntil([&] { return bar->_nameLabel->text() == engine::Format("{0}%", to); }, 300));
+}
+
 TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebration) {
     UseInstantAdverts();
     StartAnswered();
