@@ -22,9 +22,9 @@ TEST_F(GameScreenLayers, TheDebugToolbarShowsOnlyInADeveloperBuild) {
     EXPECT_EQ(Find("DebugToolbar") != nullptr, Shell::DeveloperModeBuilt());
 }
 
-// The screen's spare entry points: the debug actions put the toolbar back up as the start did, and
-// the tutorial entry runs the first-level tutorial again.
-TEST_F(GameScreenLayers, TheDebugActionsShowTheToolbarAndTheTutorialEntryRunsTheFirstLevelTutorial) {
+// The screen's spare entry points: the debug actions put the toolbar back up as the start did (in a
+// developer build only), and the tutorial entry runs the first-level tutorial again.
+TEST_F(GameScreenLayers, TheDebugActionsShowTheToolbarOnlyInADeveloperBuildAndTheTutorialEntryRunsTheTutorial) {
     StartAnswered();
     Shell::SettingsManager::Instance()->GetDebugConfig().EnableDebugMode();
     Shell::GameSC* game = Play();
