@@ -201,14 +201,9 @@ TEST(SticksEquationSceneTest, ASpareStickOnTheFirstDigitMakesItASevenAndComplete
     EXPECT_EQ(c->results()[0]->CurrentNumber(), 8);
     EXPECT_EQ(c->equationText(), "X+X");
     ASSERT_EQ(c->PanelSticks().size(), 1u);
-    SticksPlace* top = nullptr;
-    for (SticksPlace* s : c->operands()[0]->Segments()) {
-        if (s->OrderNumber() == 0) top = s;
-    }
+    SticksPlace* top = Segment(*c->operands()[0], 0);
     ASSERT_NE(top, nullptr);
-    engine::testing::Drag(host, engine::testing::WorldToScreen(c->PanelSticks()[0]->transform()->position()),
-                          engine::testing::WorldToScreen(top->GetPosition()), 12);
-    host.StepSeconds(2.0f);
+    DragOnto(host, c->PanelSticks()[0], top);
     EXPECT_EQ(c->operands()[0]->CurrentNumber(), 7);
     EXPECT_EQ(host.LogCount("SticksGameController : Match!"), 1u);
 }
