@@ -11,9 +11,10 @@ shuffled over the same cells until enough lines cross; the level file gives the 
 column]). solution.json gives, for every start cell, the cell the point goes to in the planar
 layout: {"moves": [[row, column, to_row, to_column], ...]}.
 
-Distances are in cells. The game's cell is at least 0.6 world units wide on a phone, its points
-0.25 in radius and its line detectors 0.035 wide, starting 0.1 from their points; the margins
-below keep a solved layout clear of every contact with room to spare.
+Distances are in cells. The game's cell is at least 0.45 world units wide (six columns on a tall
+phone) and its points are drawn 0.225 in radius (their bodies 0.25); the game counts a line that
+passes within a point's drawn radius as running through it, so a line keeps at least half a cell
+from every point that is not one of its ends.
 """
 import itertools
 import json
@@ -22,7 +23,7 @@ import os
 import random
 import sys
 
-MIN_LINE_TO_POINT = 0.45   # a line's distance to a point that is not one of its ends
+MIN_LINE_TO_POINT = 0.5    # a line's distance to a point that is not one of its ends
 MIN_LINE_TO_LINE = 0.3     # distance between lines without a common end
 MIN_ANGLE_DEG = 30.0       # angle between two lines with a common end
 MAX_LINE_LENGTH = 2.3

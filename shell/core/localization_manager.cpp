@@ -291,7 +291,38 @@ void LocalizationManager::FinishLoad(const std::string& id, std::optional<String
 
 // ---- LocalizationTextDataConfig ----
 
-void from_json(const nlohmann::json& j, LocalizationTextDataConfig& c) { engine::json::Read(j, "_key", c._key); }
+namespace {
+
+constexpr std::pair<std::string_view, StoreType> kStoreNames[] = {
+    {"AppStore", StoreType::AppStore},       {"GooglePlay", StoreType::GooglePlay},
+    {"AppGallery", StoreType::AppGallery},   {"GalaxyStore", StoreType::GalaxyStore},
+    {"YandexGames", StoreType::YandexGames},
+};
+
+}  // namespace
+
+void from_json(const nlohmann::json& j, StoreTypeStringDictionary& dictionary) {
+    dictionary._dictionary.clear();
+    if (!j.is_object()) {
+        Log::Error("StoreTypeStringDictionary : not an object; no texts");
+        return;
+    }
+    for (const auto& [name, text] : j.items()) {
+        const auto* store = std::find_if(std::begin(kStoreNames), std::end(kStoreNames),
+                                         [&](const auto& entry) { return entry.first == name; });
+        if (store == std::end(kStoreNames) || !text.is_string()) {
+            Log::Error(Format("StoreTypeStringDictionary : {0} ({1}) skipped", name, engine::json::Quote(text)));
+            continue;
+        }
+        dictionary._dictionary[store->second] = text.get<std::string>();
+    }
+}
+
+void from_json(const nlohmann::json& j, LocalizationTextDataConfig& c) {
+    engine::json::Read(j, "_key", c._key);
+    if (j.is_object() && j.contains("_storeTypeStringDictionary"))
+        c._storeTypeStringDictionary = j.at("_storeTypeStringDictionary").get<StoreTypeStringDictionary>();
+}
 
 // ---- LocalizedText ----
 

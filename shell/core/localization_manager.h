@@ -139,15 +139,34 @@ private:
     std::optional<std::pair<std::string, Kestrova::Runtime::Localization::StringTable>> _keptTable;
 };
 
-// A text-key asset: {"_key": "kSupport"}.
+// The stores the app may be published in.
+enum class StoreType { AppStore = 0, GooglePlay = 1, AppGallery = 2, GalaxyStore = 3, YandexGames = 4 };
+
+// A text per store, read from an object keyed by the stores' names: {"GooglePlay": "kRateUs"}.
+class StoreTypeStringDictionary {
+public:
+    StoreTypeStringDictionary() = default;
+    const std::map<StoreType, std::string>& Entries() const { return _dictionary; }
+
+private:
+    friend void from_json(const nlohmann::json& j, StoreTypeStringDictionary& dictionary);
+    std::map<StoreType, std::string> _dictionary;
+};
+// Unknown stores and texts that are no strings are skipped (logged).
+void from_json(const nlohmann::json& j, StoreTypeStringDictionary& dictionary);
+
+// A text-key asset: {"_key": "kSupport"}, with an optional per-store text in
+// "_storeTypeStringDictionary" that the key lookup does not consult.
 class LocalizationTextDataConfig {
 public:
     virtual ~LocalizationTextDataConfig() = default;
     virtual const std::string& GetKey() const { return _key; }
+    const StoreTypeStringDictionary& storeTypeStringDictionary() const { return _storeTypeStringDictionary; }
 
 private:
     friend void from_json(const nlohmann::json& j, LocalizationTextDataConfig& c);
     std::string _key;
+    StoreTypeStringDictionary _storeTypeStringDictionary;
 };
 void from_json(const nlohmann::json& j, LocalizationTextDataConfig& c);
 

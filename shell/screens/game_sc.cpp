@@ -121,6 +121,10 @@ engine::Routine GameSC::StartSequence() {
     if (!_loadCalledBack) StartRoutine(WaitForLoadOrTimeOut());
 }
 
+void GameSC::TryRunUIFirstLevelTutorial() {
+    if (_firstLevelTutorialControler) _firstLevelTutorialControler->TryRun();
+}
+
 void GameSC::SetupBottomToolbar() {
     const float min = CommonConfig().MinBannerHeightDP();
     const float h = static_cast<float>(Kestrova::Runtime::Managers::Ads::AdsManager::Instance().CurrentBannerHeight());
@@ -515,6 +519,8 @@ void GameSC::TryShowDebugToolbar() {
     if (_debugToolbar && DeveloperModeBuilt() && settings && settings->GetDebugConfig().DebugModeEnabled())
         _debugToolbar->SetActive(true);
 }
+
+void GameSC::DebugActions(bool /*gameHaveTurns*/) { TryShowDebugToolbar(); }
 
 void GameSC::LoadLevelByNumber(int levelNumber) {
     auto* data = GameDataManager::Instance();

@@ -120,6 +120,8 @@ public:
     void InitializeSceneWithParameters();
     void OnLogicGameLoaded(Kestrova::LogicGameAdapterRef adapter);
     void OnAdapterTutorialResult(bool tutorialIsExistInExternalProject);
+    // The first-level tutorial, as the start sequence runs it.
+    void TryRunUIFirstLevelTutorial();
     void SetupSkipBtn();
     void AdsOnStartActions();
     static void TryShowBanner();
@@ -147,6 +149,8 @@ public:
     void PrevLevelBtnTapped();
     void NextLevelBtnTapped();
     void WinLevelBtnTapped() { OnGameCompleted(true); }
+    // The debug toolbar; this build has no editor aid to add.
+    void DebugActions(bool gameHaveTurns);
 
     // ---- state, for the scene's parts and tests ----
     const LevelDataPtr& levelData() const { return _levelData; }

@@ -184,6 +184,25 @@ void LevelCompleteSC::ReplayShowUp(std::vector<int> skips) {
     _showUpAC->Play();
 }
 
+void LevelCompleteSC::UpdateRankVCView() {
+    Log::Info("LevelCompleteSC : UpdateRankVCView");
+    auto* data = GameDataManager::Instance();
+    auto* settings = SettingsManager::Instance();
+    if (data && settings && settings->NextRankIsExist(data->playerData().rankIndex())) {
+        RanksConfig::Rank next;
+        settings->TryGetNextRank(next);
+        int from = 0, to = 0;
+        data->TryGetCompletedPercentsInProgressRank(from, to);
+        engine::Ref<LevelCompleteSC> self(this);
+        SetupRankBar(next, from, to, [self] {
+            if (self && self->_newRankReceivingAC) self->_newRankReceivingAC->SetupAnimation(nullptr)->Play();
+        });
+    } else {
+        SetCurrentRankToRankVCView();
+    }
+    if (_inProgressRankVC) _inProgressRankVC->SetActiveOnlyPercents();
+}
+
 bool LevelCompleteSC::doubleAscendryBtnCanBeUsed() const {
     return GameAdsManager::AdIsReadyForShow(AdType::Rewarded, PlacementType::RewardedX2);
 }

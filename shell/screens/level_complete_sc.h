@@ -74,6 +74,9 @@ public:
     void OnAllLevelsComplete();
     // Clones of the bar's full and empty pictures fly past the safe area's top-left corner.
     void PlayMoveCurrentRankImgAnimation();
+    // The rank bar set again from the progress as it stands: filling towards the next rank, with
+    // the celebration at its end, or full on the last rank.
+    void UpdateRankVCView();
     // Where those flights end: 20 world units beyond that corner, away from the world origin.
     engine::Vector3 RankImgFlightTarget() const;
     void OnHardwareBackBtnTapped();

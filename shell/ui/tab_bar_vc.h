@@ -46,6 +46,8 @@ public:
     // Empty until an index was stored.
     std::optional<int> CurrentTabIndex() const { return _storedTabIndex; }
     bool isInitialized() const { return _isInitialized; }
+    // Checks nothing: the scene builder wires the bar whole.
+    void ValidateControllerSetup() {}
 
     void Start() override;
 

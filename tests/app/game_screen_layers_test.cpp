@@ -22,6 +22,23 @@ TEST_F(GameScreenLayers, TheDebugToolbarShowsOnlyInADeveloperBuild) {
     EXPECT_EQ(Find("DebugToolbar") != nullptr, Shell::DeveloperModeBuilt());
 }
 
+// The screen's spare entry points: the debug actions put the toolbar back up as the start did (in a
+// developer build only), and the tutorial entry runs the first-level tutorial again.
+TEST_F(GameScreenLayers, TheDebugActionsShowTheToolbarOnlyInADeveloperBuildAndTheTutorialEntryRunsTheTutorial) {
+    StartAnswered();
+    Shell::SettingsManager::Instance()->GetDebugConfig().EnableDebugMode();
+    Shell::GameSC* game = Play();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->_debugToolbar.get(), nullptr);
+    game->_debugToolbar->SetActive(false);
+    game->DebugActions(true);
+    EXPECT_EQ(game->_debugToolbar->activeSelf(), Shell::DeveloperModeBuilt());
+    const size_t runs = host.LogCount("FirstLevelTutorialControler : TryRun");
+    EXPECT_EQ(runs, 1u);
+    game->TryRunUIFirstLevelTutorial();
+    EXPECT_EQ(host.LogCount("FirstLevelTutorialControler : TryRun"), runs + 1);
+}
+
 // How a kind's piece is taken up: pressed where it takes presses and moved a little, or, for the
 // balls, by a tap on their tube.
 enum class Pick { Press, Tube };

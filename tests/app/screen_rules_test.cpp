@@ -50,6 +50,15 @@ protected:
         if (!WaitReady("LevelCompleteScene")) return nullptr;
         return FindComponent<Shell::LevelCompleteSC>();
     }
+    // With instant adverts, the menu's first level won at once; its level-complete screen.
+    Shell::LevelCompleteSC* WinTheFirstLevel() {
+        UseInstantAdverts();
+        StartAnswered();
+        Shell::GameSC* game = Play();
+        if (!game) return nullptr;
+        game->WinLevelBtnTapped();
+        return WaitLevelComplete();
+    }
     // The first level played by touches with two points before it, so its point reaches the second
     // rank (it opens at 3); the level-complete screen once it has read that result. With
     // `thirdRankOpensAt`, the third rank opens at that score in place of the shipped one.
@@ -284,12 +293,7 @@ TEST_F(ScreenRules, RestartReloadsTheSameLevelAndHidesTheBannerOnAFirstLevel) {
 }
 
 TEST_F(ScreenRules, TheDoubleRewardAddsOnePointOnce) {
-    UseInstantAdverts();
-    StartAnswered();
-    Shell::GameSC* game = Play();
-    ASSERT_TRUE(game);
-    game->WinLevelBtnTapped();
-    Shell::LevelCompleteSC* screen = WaitLevelComplete();
+    Shell::LevelCompleteSC* screen = WinTheFirstLevel();
     ASSERT_TRUE(screen);
     EXPECT_EQ(RankScore(), 1);
     ASSERT_TRUE(host.StepUntil([] { return Find("DoubleButton") != nullptr; }, 120));
@@ -300,6 +304,26 @@ TEST_F(ScreenRules, TheDoubleRewardAddsOnePointOnce) {
     screen->DoubleAscendry();
     EXPECT_EQ(RankScore(), 2) << "one double reward per screen";
     EXPECT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
+}
+
+// With the screen settled, a later point and a refresh of the bar: it fills from where the
+// progress stood before that point to where it stands now.
+TEST_F(ScreenRules, TheRankBarRefreshedFromTheProgressFillsFromTheLastPointToNow) {
+    Shell::LevelCompleteSC* screen = WinTheFirstLevel();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 300));
+    Shell::GameDataManager::Instance()->IncreaseRankScore(1);
+    int from = 0, to = 0;
+    Shell::GameDataManager::Instance()->TryGetCompletedPercentsInProgressRank(from, to);
+    ASSERT_LT(from, to);
+    ASSERT_LT(to, 100);
+    screen->UpdateRankVCView();
+    EXPECT_TRUE(host.LogContains("LevelCompleteSC : UpdateRankVCView"));
+    Shell::RankVC* bar = screen->_inProgressRankVC.get();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->_nameLabel->text(), engine::Format("{0}%", from));
+    bar->PlayAnimation();
+    EXPECT_TRUE(host.StepUntil([&] { return bar->_nameLabel->text() == engine::Format("{0}%", to); }, 300));
 }
 
 TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebration) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/utils/strings_helper.h"
+#include "core/utils/task_utils.h"
 #include "core/utils/time_helper.h"
 #include "engine/testing/test_host.h"
 
@@ -83,6 +84,26 @@ TEST(StringsHelperTest, VersionsCompareNumericallyPartByPart) {
         EXPECT_FALSE(StringsHelper::VersionIsGreaterOrEqual(bad, "0.0")) << bad;
         EXPECT_TRUE(host.LogContains("StringsHelper : ")) << bad;
     }
+}
+
+namespace task_names {
+struct Holder {
+    void Run() {}
+    static void Wait() {}
+};
+template <class T>
+struct Box {
+    void Open() {}
+};
+void Loose() {}
+}  // namespace task_names
+
+TEST(TaskUtilsTest, AFunctionsNameIsItsOwnWithoutClassOrNamespace) {
+    static_assert(TaskUtils::GetFunctionName<&task_names::Holder::Run>() == "Run");
+    EXPECT_EQ(TaskUtils::GetFunctionName<&task_names::Holder::Wait>(), "Wait");
+    EXPECT_EQ(TaskUtils::GetFunctionName<&task_names::Loose>(), "Loose");
+    EXPECT_EQ(TaskUtils::GetFunctionName<&task_names::Box<std::vector<int>>::Open>(), "Open");
+    EXPECT_EQ(TaskUtils::GetFunctionName<&StringsHelper::Reverse>(), "Reverse");
 }
 
 TEST(TimeHelperTest, DurationsShowMinutesAndSecondsAndHoursWhenPresent) {

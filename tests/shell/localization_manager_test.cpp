@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -199,6 +200,21 @@ TEST_F(LocalizationTest, LocalizedTextUsesTheTableTheEndingAndTheKeyAsset) {
         host.Step(2);
         EXPECT_EQ(text->text(), c.shown);
     }
+}
+
+TEST(LocalizationTextDataConfigTest, PerStoreTextsAreReadByStoreNameAndLeaveTheKeyAlone) {
+    TestHost host;
+    const auto config = nlohmann::json::parse(R"({"_key": "kRate", "_storeTypeStringDictionary":
+        {"GooglePlay": "kRateGoogle", "YandexGames": "kRateYandex", "Steam": "kRateSteam", "AppStore": 3}})")
+                            .get<LocalizationTextDataConfig>();
+    EXPECT_EQ(config.GetKey(), "kRate");
+    const std::map<StoreType, std::string> expected{{StoreType::GooglePlay, "kRateGoogle"},
+                                                    {StoreType::YandexGames, "kRateYandex"}};
+    EXPECT_EQ(config.storeTypeStringDictionary().Entries(), expected);
+    EXPECT_TRUE(host.LogContains("StoreTypeStringDictionary : Steam"));
+    EXPECT_TRUE(host.LogContains("StoreTypeStringDictionary : AppStore"));
+    const auto keyOnly = nlohmann::json::parse(R"({"_key": "kRate"})").get<LocalizationTextDataConfig>();
+    EXPECT_TRUE(keyOnly.storeTypeStringDictionary().Entries().empty());
 }
 
 TEST(RuWordEndingMakerTest, PluralFormsUseTheLastTwoDigitsForTheTeens) {

@@ -90,9 +90,14 @@ std::vector<std::vector<int>>& SortGenerator::ShuffleGlasses(std::vector<std::ve
 std::pair<std::vector<int>, std::vector<int>> SortGenerator::ShuffledGlasses(std::vector<int> first,
                                                                             std::vector<int> second) {
     const size_t f = first.size(), s = second.size();
+    engine::Log::Info(engine::Format("FirstC: {0}", f));
+    engine::Log::Info(engine::Format("SecondC: {0}", s));
     std::vector<int> a, b;
     for (size_t step = 0; step < f + s && (a.size() < f || b.size() < s); ++step) {
-        std::vector<int>& from = (step % 2 == 0 && !first.empty()) || second.empty() ? first : second;
+        engine::Log::Info(engine::Format("i: {0}", step));
+        const bool fromFirst = (step % 2 == 0 && !first.empty()) || second.empty();
+        engine::Log::Info(fromFirst ? "poppingFirst" : "poppingSecond");
+        std::vector<int>& from = fromFirst ? first : second;
         const int ball = from.back();
         from.pop_back();
         const int r = engine::Random::Range(0, 2);

@@ -146,6 +146,16 @@ void SticksItem::SetPosition() {
     place->TryPlaceItem(this);
 }
 
+void SticksItem::SetPos() {
+    auto* place = dynamic_cast<SticksFigurePlace*>(CurrentPlace());
+    if (place == nullptr) {
+        engine::Log::Error("[Quendle] SticksItem : SetPos needs a stick figure place");
+        return;
+    }
+    transform()->SetEulerAngles({0, 0, place->IsHorizontal ? 0.0f : -90.0f});
+    transform()->SetPosition(place->GetPosition());
+}
+
 void SticksItem::OnBeginDrag(engine::PointerEventData*) {
     IsDragged = true;
     if (!CanBeginDrag()) return;

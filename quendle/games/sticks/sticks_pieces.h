@@ -114,6 +114,8 @@ public:
     bool IsHorizontal = false;
     bool IsAngled = false;
     bool IsPartOfSquare = false;
+    // Kept for the place interface; the game never writes it.
+    engine::InterfaceRef<IItem> PreviousItemInPlace;
     bool IsInteractive = false;
     SticksItemSpawner* ItemSpawner = nullptr;
     engine::Ref<engine::SpriteRenderer> Sr;
@@ -145,6 +147,9 @@ public:
     // to the place.
     void SetPosition() override;
     using AbstractItem::SetPosition;
+    // Turns the stick level on a horizontal place, upright otherwise (whether or not the place is
+    // angled), and puts it on the place at once; nothing else changes.
+    void SetPos();
     void OnBeginDrag(engine::PointerEventData* eventData) override;
     void OnEndDrag(engine::PointerEventData* eventData) override;
 

@@ -103,7 +103,15 @@ bool SticksEquation::CheckIfCorrect() {
         engine::Log::Info("Some are not numbers");
         return false;
     }
+    std::string resultText;
+    for (const ISticksDigit* d : _resultNumbers) resultText += std::to_string(d->CurrentNumber());
+    auto logLine = [&] {
+        engine::Log::Info(engine::Format("OperandsCount: {0} Result: {1} string: {2}", _sticksNumbers.size(), resultText,
+                                         _equationString));
+    };
+    logLine();
     for (const ISticksDigit* d : _sticksNumbers) _equationString = ReplaceFirst(_equationString, "X", std::to_string(d->CurrentNumber()));
+    logLine();
     GRES_Solver solver;
     solver.SetExpression(_equationString);
     solver.Prepare();
@@ -122,8 +130,17 @@ bool SticksEquation::CheckIfCorrect() {
 void SticksPlace::Awake() { Sr = GetComponent<engine::SpriteRenderer>(); }
 
 void SticksPlace::TryPlaceItem(IItem* item) {
-    if (item == nullptr || _isPanelPlace || !_isEmpty) return;
+    if (item == nullptr) return;
+    if (_isPanelPlace) {
+        engine::Log::Info("PanelPlace");
+        return;
+    }
+    if (!_isEmpty) {
+        engine::Log::Info("NotEmpty");
+        return;
+    }
     Hold(item);
+    engine::Log::Info("ONItemPlacedByPlace");
     OnItemPlaced.Invoke();
 }
 
@@ -136,9 +153,13 @@ void SticksPlace::RemoveItem() {
 }
 
 void SticksPlace::OnDrop(engine::PointerEventData& eventData) {
+    engine::Log::Info("ONDrop");
     if (_isPanelPlace || !_isActive) return;
+    engine::Log::Info("ISActive");
     engine::GameObject* dragged = eventData.pointerDrag.get();
-    if (auto* stick = dragged ? dragged->GetComponent<SticksItem>() : nullptr) TryPlaceItem(stick);
+    if (dragged == nullptr) return;
+    engine::Log::Info("NotNULL");
+    if (auto* stick = dragged->GetComponent<SticksItem>()) TryPlaceItem(stick);
 }
 
 // ---- SticksNumberValidator ----
@@ -435,7 +456,8 @@ engine::Routine SticksGameController::WatchDigits() {
     co_await engine::WaitForFixedUpdate{};
     co_await engine::WaitForFixedUpdate{};
     engine::Ref<SticksGameController> self(this);
-    // result digits are watched as well: a level may be solved by changing the result
+    // result digits are watched as well: a true equation whose last change was to the result
+    // (8 - 1 = 1 made 8 - 1 = 7) is a win
     for (const auto* list : {&operands(), &results()}) {
         for (const auto& digit : *list) {
             if (!digit) continue;

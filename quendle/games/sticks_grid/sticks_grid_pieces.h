@@ -4,6 +4,7 @@
 // squares (square cells) and triangles (hexagonal cells). Cell arrays are indexed [column][row].
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -152,6 +153,9 @@ public:
     engine::Template _square;
     float _padding = 0.1f;
     engine::Ref<CameraCalculator> _cameraCalculator;
+    // Editor-set; the layout reads neither: the cell size comes from the camera calculator.
+    std::shared_ptr<const BasePlaceConfigSO> _configSo;
+    float _squareScale = 0;
     engine::Ref<SticksPlaceSpawner> _panelSpawner;
 
 private:

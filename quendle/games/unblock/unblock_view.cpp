@@ -5,6 +5,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "quendle/framework/audio.h"
 #include "quendle/games/unblock/unblock_field.h"
@@ -29,10 +30,29 @@ engine::Transform* UnblockItemView::BlockObject() const {
     return parent ? parent : transform();
 }
 
+namespace {
+
+// A unit cube about its centre, its faces wound outwards.
+engine::MeshPtr UnitCube() {
+    static const engine::MeshPtr cube = [] {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->name = "Cube";
+        for (int i = 0; i < 8; ++i)
+            mesh->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+        mesh->triangles = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                           2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+        return mesh;
+    }();
+    return cube;
+}
+
+}  // namespace
+
 engine::GameObject* UnblockItemView::CreatePoint(float x, float y) {
-    engine::GameObject* point = engine::GameObject::Create("Point");
+    engine::GameObject* point = engine::GameObject::Create("Cube");
+    point->AddComponent<engine::MeshRenderer>()->SetMesh(UnitCube());
     point->transform()->SetPosition({x, y, 0});
-    point->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+    point->transform()->SetLocalScale(point->transform()->localScale() * 0.1f);
     return point;
 }
 

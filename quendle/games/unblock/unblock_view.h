@@ -70,7 +70,7 @@ public:
     engine::Transform* Visual() const { return _visual.get(); }
     engine::Transform* BlockObject() const;
     engine::Vector3 BodyPosition() const { return transform()->position(); }
-    // A small marker object at (x, y, 0) for looking at thresholds while debugging.
+    // A cube a tenth of a unit wide at (x, y, 0), for looking at thresholds while debugging.
     engine::GameObject* CreatePoint(float x, float y);
 
 private:

@@ -98,14 +98,20 @@ std::vector<LineCollision*> UntangleGameController::Lines() const {
     return lines;
 }
 
-// The strokes show the crossings of the frame as drawn.
-void UntangleGameController::LateUpdate() { JudgeLines(Lines()); }
+std::vector<engine::Transform*> UntangleGameController::Points() const {
+    std::vector<engine::Transform*> points;
+    for (UntangleItem* item : items()) points.push_back(item->transform());
+    return points;
+}
+
+// The strokes show the crossings of the frame as drawn, by the same judgement as the win.
+void UntangleGameController::LateUpdate() { JudgeLines(Lines(), Points()); }
 
 bool UntangleGameController::CheckForMatch() {
     // Judged from settled points only: a layout still moving is no answer.
     for (UntangleItem* point : items())
         if (!point->IsAtRest()) return false;
-    return !JudgeLines(Lines());
+    return !JudgeLines(Lines(), Points());
 }
 
 engine::Routine UntangleGameController::LevelComplete() {

@@ -1,7 +1,8 @@
 #pragma once
 // The untangle game: points joined by lines, dragged until no line crosses another. The win is
 // tested at the end of every drag and when a point that moved comes to rest; it holds when every
-// point is at rest and no line meets another but at a shared point.
+// point is at rest, no line meets another but at a shared point and no line runs through a point
+// as it is drawn.
 
 #include <memory>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     };
     void Unwire();
     std::vector<LineCollision*> Lines() const;
+    std::vector<engine::Transform*> Points() const;
 
     UntangleLevelJSONNew _level;
     std::vector<engine::Ref<LineCollision>> _lineColliders;

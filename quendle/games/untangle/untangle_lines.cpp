@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/sprite_renderer.h"
+
 namespace GameScripts::Untangle {
 
 namespace {
@@ -130,41 +132,55 @@ float PointToSegment(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
 
 bool OppositeSides(float u, float v) { return (u > 0 && v < 0) || (u < 0 && v > 0); }
 
-// Crossing, touching or overlapping.
-bool SegmentsMeet(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, engine::Vector2 d) {
-    if (OppositeSides(Cross(b - a, c - a), Cross(b - a, d - a)) && OppositeSides(Cross(d - c, a - c), Cross(d - c, b - c)))
-        return true;
-    return std::min({PointToSegment(c, a, b), PointToSegment(d, a, b), PointToSegment(a, c, d), PointToSegment(b, c, d)}) <=
-           kTouch;
+bool SegmentsCrossProperly(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, engine::Vector2 d) {
+    return OppositeSides(Cross(b - a, c - a), Cross(b - a, d - a)) && OppositeSides(Cross(d - c, a - c), Cross(d - c, b - c));
 }
 
 }  // namespace
+
+float DrawnRadius(const engine::Transform* point) {
+    const auto* sr = point ? point->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sr || !sr->sprite()) return 0;
+    const engine::Vector3 half = sr->bounds().extents();
+    return std::min(half.x, half.y);
+}
+
+bool LinePassesPoint(const LineEnds& line, const PointDisk& point) {
+    if (point.id && (point.id == line.first || point.id == line.second)) return false;
+    return PointToSegment(point.at, line.from, line.to) <= std::max(point.radius, kTouch);
+}
 
 bool LinesCross(const LineEnds& a, const LineEnds& b) {
     auto same = [](const void* p, const void* q) { return p && p == q; };
     const bool ff = same(a.first, b.first), fs = same(a.first, b.second);
     const bool sf = same(a.second, b.first), ss = same(a.second, b.second);
     const int shared = ff + fs + sf + ss;
-    if (shared == 0) return SegmentsMeet(a.from, a.to, b.from, b.to);
     if (shared > 1) return false;
-    // From a shared point the two lines meet again only when one runs along the other.
-    const engine::Vector2 at = ff || fs ? a.from : a.to;
-    const engine::Vector2 u = ff || fs ? a.to : a.from;
-    const engine::Vector2 v = ff || sf ? b.to : b.from;
-    return ((u - at).Magnitude() > kTouch && PointToSegment(u, at, v) <= kTouch) ||
-           ((v - at).Magnitude() > kTouch && PointToSegment(v, at, u) <= kTouch);
+    // Lines apart come closest at an end of one of them, so the ends' test covers touching and
+    // overlapping; from a shared point only the two far ends can meet the other line.
+    if (shared == 0 && SegmentsCrossProperly(a.from, a.to, b.from, b.to)) return true;
+    return LinePassesPoint(a, b.First()) || LinePassesPoint(a, b.Second()) || LinePassesPoint(b, a.First()) ||
+           LinePassesPoint(b, a.Second());
 }
 
-bool JudgeLines(const std::vector<LineCollision*>& lines) {
+bool JudgeLines(const std::vector<LineCollision*>& lines, const std::vector<engine::Transform*>& points) {
     std::vector<std::optional<LineEnds>> ends;
     ends.reserve(lines.size());
     for (LineCollision* line : lines) ends.push_back(line ? line->Ends() : std::nullopt);
+    std::vector<PointDisk> disks;
+    disks.reserve(points.size());
+    for (engine::Transform* point : points) {
+        if (!point) continue;
+        const engine::Vector3 at = point->position();
+        disks.push_back({{at.x, at.y}, DrawnRadius(point), point});
+    }
     bool any = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) continue;
         bool crossed = false;
         for (size_t j = 0; j < lines.size() && ends[i] && !crossed; ++j)
             crossed = j != i && ends[j] && LinesCross(*ends[i], *ends[j]);
+        for (size_t k = 0; k < disks.size() && ends[i] && !crossed; ++k) crossed = LinePassesPoint(*ends[i], disks[k]);
         lines[i]->SetCrossed(crossed);
         any = any || crossed;
     }
@@ -192,7 +208,7 @@ std::optional<LineEnds> LineCollision::Ends() const {
     const engine::Transform* second = _second.get();
     if (!first || !second) return std::nullopt;
     const engine::Vector3 a = first->position(), b = second->position();
-    return LineEnds{{a.x, a.y}, {b.x, b.y}, first, second};
+    return LineEnds{{a.x, a.y}, {b.x, b.y}, first, second, DrawnRadius(first), DrawnRadius(second)};
 }
 
 void LineCollision::SetCrossed(bool crossed) {

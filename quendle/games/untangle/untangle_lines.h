@@ -6,8 +6,9 @@
 //   - two ConnectionPoints, one under each end, kept Radius from their end towards the other end;
 //   - the detector under the start ConnectionPoint: a second LineRendererController with its
 //     renderer off and a LineCollision that knows the line's two points.
-// A line is crossed when its segment, from point to point, meets another line's anywhere but at a
-// point the two share (JudgeLines); the stroke's colour shows it.
+// A line is crossed when it meets another line anywhere but at a point the two share, or runs
+// through a point that is not one of its ends, a point counting as wide as it is drawn
+// (JudgeLines); the stroke's colour and the win both come from that one judgement.
 
 #include <optional>
 #include <vector>
@@ -81,17 +82,37 @@ private:
     engine::Ref<LineRendererController> _parentLineRenderer;
 };
 
-// A line's segment from point to point; `first` and `second` name its two points, so that lines
-// ending on one point are told from lines whose ends merely lie together.
+// A point as drawn: its centre, its drawn radius and what it is, so that lines ending on one point
+// are told from lines whose ends merely lie together.
+struct PointDisk {
+    engine::Vector2 at;
+    float radius = 0;
+    const void* id = nullptr;
+};
+
+// The drawn radius of a point object: half the smaller side of its sprite's world box; 0 without
+// a sprite.
+float DrawnRadius(const engine::Transform* point);
+
+// A line's segment from point to point, with its two points.
 struct LineEnds {
     engine::Vector2 from, to;
     const void* first = nullptr;
     const void* second = nullptr;
+    float firstRadius = 0;
+    float secondRadius = 0;
+
+    PointDisk First() const { return {from, firstRadius, first}; }
+    PointDisk Second() const { return {to, secondRadius, second}; }
 };
 
-// Whether two lines meet anywhere but at a point they share: crossing, an end touching the other
-// line, and overlapping along one line all count, within 1e-4 world units. Two lines between the
-// same two points lie on each other and do not count.
+// Whether the line runs through the point: the point is not one of its ends and lies within its
+// drawn radius (at least 1e-4 world units) of the segment.
+bool LinePassesPoint(const LineEnds& line, const PointDisk& point);
+
+// Whether two lines meet anywhere but at a point they share: crossing, and one line running
+// through an end of the other (touching it, overlapping along it) all count. Two lines between
+// the same two points lie on each other and do not count.
 bool LinesCross(const LineEnds& a, const LineEnds& b);
 
 // The detector of one line: whether its line crosses another, as last judged.
@@ -121,8 +142,8 @@ private:
 };
 
 // Judges every line by where its points stand now and colours the strokes; true when some line
-// crosses another. Lines without both points are left out.
-bool JudgeLines(const std::vector<LineCollision*>& lines);
+// crosses another or runs through one of `points`. Lines without both points are left out.
+bool JudgeLines(const std::vector<LineCollision*>& lines, const std::vector<engine::Transform*>& points = {});
 
 // A line's two end points and its detector.
 struct UntangleConnection {

@@ -236,6 +236,16 @@ TEST(SortGeneratorTest, TwoStacksReDealtAlternateTheirTopsAndKeepTheirSizes) {
         }
         EXPECT_TRUE(mixed) << "the side each ball goes to is drawn";
     }
+    // The re-deal logs the two sizes, then each step and the stack it takes from.
+    host.ClearLog();
+    SortGenerator().ShuffledGlasses({1, 2}, {3, 4});
+    const std::vector<std::string> expected{"FirstC: 2", "SecondC: 2", "i: 0", "poppingFirst", "i: 1", "poppingSecond",
+                                            "i: 2",      "poppingFirst", "i: 3", "poppingSecond"};
+    std::vector<std::string> lines;
+    for (const std::string& line : host.LogLines())
+        for (const char* start : {"FirstC: ", "SecondC: ", "i: ", "popping"})
+            if (line.rfind(start, 0) == 0) lines.push_back(line);
+    EXPECT_EQ(lines, expected);
     const auto glasses = SortGenerator().GenerateGlasses(4, 3);
     EXPECT_EQ(glasses, (Tubes{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}));
 }

@@ -162,37 +162,95 @@ TEST(SticksEquationLevelsTest, ATokenThatIsNoSignAndNoDigitFallsBack) {
     EXPECT_TRUE(host.LogContains("neither a sign nor a digit"));
 }
 
-// The scene on its own, as --scene opens it: level 1 is 1 + 1 = 8 with one spare stick.
-TEST(SticksEquationSceneTest, ASpareStickOnTheFirstDigitMakesItASevenAndCompletesTheLevel) {
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+// The scene on its own, as --scene opens it, with the given level.
+SticksGameController* OpenSticksScene(engine::testing::TestHost& host, int level) {
     GameScripts::LevelTracker::Reset();
     GameScripts::LevelRotationManager::Reset();
+    GameScripts::LevelTracker::SetLevelToLoad(level);
     app::RegisterAll();
-    Kestrova::testing::ShellStandIn shell;
     // no kind routes here; the shell's road is borrowed only to hand over the offsets and hear back
     GameScripts::Abstractions::AbstractGameController::SceneParameters parameters;
     parameters.sceneLoadedName = "GameSticks";
-    ASSERT_TRUE(GameScripts::Abstractions::AbstractGameController::LoadScene(parameters, false));
+    if (!GameScripts::Abstractions::AbstractGameController::LoadScene(parameters, false)) return nullptr;
     host.Step(60);
     engine::GameObject* go = engine::GameObject::Find("SticksGame");
-    ASSERT_NE(go, nullptr);
-    auto* c = go->GetComponent<SticksGameController>();
+    return go ? go->GetComponent<SticksGameController>() : nullptr;
+}
+
+SticksPlace* Segment(const SticksNumber& digit, int order) {
+    for (SticksPlace* s : digit.Segments())
+        if (s->OrderNumber() == order) return s;
+    return nullptr;
+}
+
+void DragOnto(engine::testing::TestHost& host, SticksItem* stick, SticksPlace* place) {
+    engine::testing::Drag(host, engine::testing::WorldToScreen(stick->transform()->position()),
+                          engine::testing::WorldToScreen(place->GetPosition()), 12);
+    host.StepSeconds(2.0f);
+}
+
+// Level 1 is 1 + 1 = 8 with one spare stick.
+TEST(SticksEquationSceneTest, ASpareStickOnTheFirstDigitMakesItASevenAndCompletesTheLevel) {
+    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    Kestrova::testing::ShellStandIn shell;
+    SticksGameController* c = OpenSticksScene(host, 1);
+    ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->operands().size(), 2u);
     ASSERT_EQ(c->results().size(), 1u);
     EXPECT_EQ(c->operands()[0]->CurrentNumber(), 1);
     EXPECT_EQ(c->results()[0]->CurrentNumber(), 8);
     EXPECT_EQ(c->equationText(), "X+X");
     ASSERT_EQ(c->PanelSticks().size(), 1u);
-    SticksPlace* top = nullptr;
-    for (SticksPlace* s : c->operands()[0]->Segments()) {
-        if (s->OrderNumber() == 0) top = s;
-    }
+    SticksPlace* top = Segment(*c->operands()[0], 0);
     ASSERT_NE(top, nullptr);
-    engine::testing::Drag(host, engine::testing::WorldToScreen(c->PanelSticks()[0]->transform()->position()),
-                          engine::testing::WorldToScreen(top->GetPosition()), 12);
-    host.StepSeconds(2.0f);
+    DragOnto(host, c->PanelSticks()[0], top);
     EXPECT_EQ(c->operands()[0]->CurrentNumber(), 7);
     EXPECT_EQ(host.LogCount("SticksGameController : Match!"), 1u);
+}
+
+// Level 4 is 6 - 1 = 1 with two spare sticks. The 6 made an 8 first (8 - 1 = 1, wrong), then the
+// result's 1 made a 7: the equation on the board, 8 - 1 = 7, holds, and the last change was a
+// result digit's, so that change too is checked. A stick dropped on a taken segment is refused.
+TEST(SticksEquationSceneTest, AResultDigitChangedLastCompletesTheLevelWhenTheEquationHolds) {
+    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    Kestrova::testing::ShellStandIn shell;
+    SticksGameController* c = OpenSticksScene(host, 4);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->operands().size(), 2u);
+    ASSERT_EQ(c->results().size(), 1u);
+    ASSERT_EQ(c->PanelSticks().size(), 2u);
+    EXPECT_EQ(c->operands()[0]->CurrentNumber(), 6);
+    SticksPlace* sixGap = Segment(*c->operands()[0], 1);
+    SticksPlace* oneTop = Segment(*c->results()[0], 0);
+    SticksPlace* taken = Segment(*c->operands()[1], 1);
+    ASSERT_TRUE(sixGap && oneTop && taken);
+
+    DragOnto(host, c->PanelSticks()[0], sixGap);
+    EXPECT_EQ(c->operands()[0]->CurrentNumber(), 8);
+    EXPECT_TRUE(host.LogContains("ONDrop"));
+    EXPECT_TRUE(host.LogContains("ISActive"));
+    EXPECT_TRUE(host.LogContains("NotNULL"));
+    EXPECT_TRUE(host.LogContains("ONItemPlacedByPlace"));
+    EXPECT_TRUE(host.LogContains("OperandsCount: 2 Result: 1 string: X-X"));
+    EXPECT_TRUE(host.LogContains("OperandsCount: 2 Result: 1 string: 8-1"));
+    EXPECT_EQ(host.LogCount("SticksGameController : Match!"), 0u);
+
+    DragOnto(host, c->PanelSticks()[1], taken);
+    EXPECT_TRUE(host.LogContains("NotEmpty"));
+    EXPECT_EQ(c->operands()[1]->CurrentNumber(), 1);
+
+    DragOnto(host, c->PanelSticks()[1], oneTop);
+    EXPECT_EQ(c->results()[0]->CurrentNumber(), 7);
+    EXPECT_TRUE(host.LogContains("OperandsCount: 2 Result: 7 string: 8-1"));
+    EXPECT_EQ(host.LogCount("SticksGameController : Match!"), 1u);
+
+    // a segment marked as a panel place takes no stick
+    SticksPlace* open = Segment(*c->results()[0], 3);
+    ASSERT_NE(open, nullptr);
+    open->SetIsPanelPlace(true);
+    open->TryPlaceItem(c->PanelSticks()[0]);
+    EXPECT_TRUE(host.LogContains("PanelPlace"));
+    EXPECT_TRUE(open->IsEmpty());
 }
 
 }  // namespace

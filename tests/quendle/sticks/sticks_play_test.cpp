@@ -127,6 +127,32 @@ TEST_F(SticksPlayFixture, TappingAnEmptyPlaceBringsTheFirstPanelStickAndTheArrow
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
+// SetPos turns a stick by its place's horizontal flag alone, an angled panel place among them
+// upright, and puts it on the place at once.
+TEST_F(SticksPlayFixture, SetPosTurnsAStickLevelOrUprightByItsPlaceAndPutsItThereAtOnce) {
+    Load(1);
+    SticksFigureGameController* c = Controller();
+    std::vector<SticksItem*> sticks = c->_interactivePlaceSpawner->ItemsOnField();
+    const std::vector<SticksItem*> panel = c->PanelSticks();
+    ASSERT_FALSE(panel.empty());
+    sticks.push_back(panel.front());
+    bool level = false, upright = false, angled = false;
+    for (SticksItem* stick : sticks) {
+        auto* place = dynamic_cast<SticksFigurePlace*>(stick->CurrentPlace());
+        ASSERT_NE(place, nullptr);
+        stick->transform()->SetPosition(place->GetPosition() + engine::Vector3{1, 1, 0});
+        stick->transform()->SetEulerAngles({0, 0, 30});
+        stick->SetPos();
+        EXPECT_EQ(stick->transform()->position(), place->GetPosition());
+        const float expected = place->IsHorizontal ? 0.0f : -90.0f;
+        EXPECT_LT(engine::Quaternion::Angle(stick->transform()->rotation(), engine::Quaternion::Euler({0, 0, expected})), 0.1f)
+            << (place->IsAngled ? "angled" : place->IsHorizontal ? "horizontal" : "vertical");
+        (place->IsHorizontal ? level : upright) = true;
+        angled = angled || place->IsAngled;
+    }
+    EXPECT_TRUE(level && upright && angled) << "level 1 has horizontal, vertical and angled places";
+}
+
 TEST_F(SticksPlayFixture, RunningOutOfMovesPutsTheFigureBackAndTheCounterNeverGoesNegative) {
     Load(4);  // an add level of one move
     SticksFigureGameController* c = Controller();

@@ -1,6 +1,7 @@
 // The board build's log: one line per square made (the exit's aside) with the cell's value, one
 // per field square with the block code found there; and the view's debug point.
 
+#include "engine/render/mesh_renderer.h"
 #include "unblock_support.h"
 
 namespace {
@@ -27,14 +28,22 @@ TEST_F(UnblockPlayFixture, TheBoardBuildLogsEverySquareAndEveryFieldSquaresCode)
     EXPECT_EQ(Field()->ItemSpawner->GetRepresentation(m, 0, 0), 99);
 }
 
-TEST_F(UnblockPlayFixture, ADebugPointIsASmallObjectAtTheAskedPlace) {
+TEST_F(UnblockPlayFixture, ADebugPointIsACubeATenthOfAUnitWideAtTheAskedPlace) {
     Load(1);
     UnblockItemView* view = Field()->ItemSpawner->MainItem.get();
     ASSERT_NE(view, nullptr);
     engine::GameObject* point = view->CreatePoint(1.5f, -2.0f);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->transform()->position(), (engine::Vector3{1.5f, -2.0f, 0}));
-    EXPECT_EQ(point->transform()->localScale(), (engine::Vector3{0.1f, 0.1f, 0.1f}));
+    auto* renderer = point->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->mesh() && renderer->mesh()->IsValid());
+    EXPECT_EQ(renderer->mesh()->triangles.size(), 36u) << "six square faces";
+    const engine::Bounds box = renderer->bounds();
+    for (float side : {box.size().x, box.size().y, box.size().z}) EXPECT_NEAR(side, 0.1f, 1e-5f);
+    EXPECT_NEAR(box.center().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(box.center().y, -2.0f, 1e-5f);
+    EXPECT_TRUE(renderer->HasContent()) << "it is drawn";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The untangle kind played through the contract by touches only, on real physics steps.
 
+#include <cmath>
+
 #include "untangle_support.h"
 
 namespace {
@@ -21,6 +23,35 @@ TEST_F(UntangleFixture, Level1IsWonByDraggingOnePointClearOfTheCrossingAndComple
     host.StepSeconds(3.0f);
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
     EXPECT_EQ(host.LogCount("[Quendle] AbstractGameController : Match!"), 1u);
+}
+
+// Level 1 with its fourth point dragged to just beside the first line, off that line by less
+// than the point's drawn radius: the line visibly runs through the point, so it shows crossed and
+// the level is not won; dragged on to its solved cell, the level is won.
+TEST_F(UntangleFixture, Level1IsNotWonWhileALineRunsThroughAPointOffItsCentre) {
+    Load(1);
+    UntangleGameController* c = Controller();
+    const engine::Vector3 a = CellPosition({0, 0}), b = CellPosition({2, 2}), side = CellPosition({2, 0});
+    const engine::Vector3 mid = (a + b) * 0.5f;
+    engine::Vector3 normal{a.y - b.y, b.x - a.x, 0};
+    normal = normal / normal.Magnitude();
+    if (engine::Vector3::Dot(normal, side - mid) < 0) normal = normal * -1.0f;
+    UntangleItem* moved = PointAt({0, 2});
+    DragPoint(moved, mid + normal * 0.12f);
+    host.StepSeconds(2.0f);
+    const engine::Vector3 at = moved->transform()->position();
+    const float offLine = std::abs(engine::Vector3::Dot(at - a, normal));
+    ASSERT_GT(offLine, 0.03f) << "the point lies beside the line, not on it";
+    ASSERT_LT(offLine, DrawnRadius(moved->transform()) - 0.03f) << "the line runs under the drawn point";
+    EXPECT_TRUE(shell->completions().empty());
+    LineCollision* first = c->lineColliders().front().get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsColliding());
+    EXPECT_EQ(first->GetComponent<LineRendererController>()->parentLineRenderer()->GetColor(),
+              LineRendererController::s_crossedColor);
+    DragPoint(moved, CellPosition({1, 0}));
+    host.StepSeconds(3.0f);
+    EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
 
 }  // namespace

@@ -28,15 +28,17 @@ protected:
     void SetUp() override { app::RegisterAll(); }
 };
 
-TEST_P(UntangleCrossingTest, ExactlyTheLinesThatMeetAnotherButAtASharedPointAreCrossed) {
+TEST_P(UntangleCrossingTest, ExactlyTheLinesThatMeetAnotherOrRunThroughAPointAreCrossed) {
     const CrossingCase& c = GetParam();
     std::vector<engine::GameObject*> points;
+    std::vector<engine::Transform*> all;
     for (Vector2 p : c.points) {
         engine::GameObject* point = engine::Instantiate(engine::Template{kUntanglePoint}, nullptr);
         point->transform()->SetPosition({p.x, p.y, 0});
         // held still, so that close points do not push each other apart
         point->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
         points.push_back(point);
+        all.push_back(point->transform());
     }
     UntangleLineBuilder builder{engine::Template{kUntangleConnectionStart}, engine::Template{kUntangleConnectionEnd}};
     std::vector<UntangleConnection> connections;
@@ -45,11 +47,11 @@ TEST_P(UntangleCrossingTest, ExactlyTheLinesThatMeetAnotherButAtASharedPointAreC
     ASSERT_EQ(connections.size(), c.crossed.size());
     std::vector<LineCollision*> detectors;
     for (const auto& connection : connections) detectors.push_back(connection.Collision.get());
-    const bool any = JudgeLines(detectors);
+    const bool any = JudgeLines(detectors, all);
     EXPECT_EQ(any, std::find(c.crossed.begin(), c.crossed.end(), true) != c.crossed.end());
     // the same answer, judged again on a later frame
     host.Step(3);
-    EXPECT_EQ(JudgeLines(detectors), any);
+    EXPECT_EQ(JudgeLines(detectors, all), any);
     for (size_t i = 0; i < connections.size(); ++i) {
         LineCollision* detector = connections[i].Collision.get();
         ASSERT_NE(detector, nullptr);
@@ -69,13 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         CrossingCase{"parallel", {{0, 0}, {2, 0}, {0, 1}, {2, 1}}, {{0, 1}, {2, 3}}, {false, false}},
         CrossingCase{"verticalAcrossHorizontal", {{1, -1}, {1, 1}, {0, 0}, {2, 0}}, {{0, 1}, {2, 3}}, {true, true}},
         CrossingCase{"sharedEndWideAngle", {{0, 0}, {2, 0}, {0, 2}}, {{1, 0}, {2, 0}}, {false, false}},
-        CrossingCase{"sharedEndSharpAngle", {{0, 0}, {4, 0}, {4, 0.2f}}, {{1, 0}, {2, 0}}, {false, false}},
-        CrossingCase{"sharedEndHalfADegree", {{0, 0}, {4, 0}, {4, 0.035f}}, {{0, 1}, {2, 0}}, {false, false}},
+        // a point is drawn 0.225 in radius: a line within that of a point not its own runs through it
+        CrossingCase{"sharedEndSharpAngleUnderAPoint", {{0, 0}, {4, 0}, {4, 0.2f}}, {{1, 0}, {2, 0}}, {true, true}},
+        CrossingCase{"sharedEndSharpAngleClearOfThePoints", {{0, 0}, {4, 0}, {4, 0.6f}}, {{1, 0}, {2, 0}}, {false, false}},
+        CrossingCase{"sharedEndHalfADegree", {{0, 0}, {4, 0}, {4, 0.035f}}, {{0, 1}, {2, 0}}, {true, true}},
         CrossingCase{"sharedEndOppositeWays", {{0, 0}, {2, 0}, {-2, 0}}, {{0, 1}, {0, 2}}, {false, false}},
         CrossingCase{"sharedEndRunningAlong", {{0, 0}, {2, 0}, {1, 0}}, {{0, 1}, {2, 0}}, {true, true}},
         CrossingCase{"sameTwoPointsTwice", {{0, 0}, {2, 1}}, {{0, 1}, {1, 0}}, {false, false}},
         CrossingCase{"endOnTheOtherLinesMiddle", {{0, 0}, {2, 0}, {1, 1}, {1, 0}}, {{0, 1}, {2, 3}}, {true, true}},
-        CrossingCase{"endJustShortOfTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, 0.05f}}, {{0, 1}, {2, 3}}, {false, false}},
+        CrossingCase{"endsPointOverTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, 0.05f}}, {{0, 1}, {2, 3}}, {true, true}},
+        CrossingCase{"endsPointJustClearOfTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, 0.3f}}, {{0, 1}, {2, 3}}, {false, false}},
+        CrossingCase{"throughAnotherLinesPointOffItsCentre", {{0, 0}, {2, 0.12f}, {1, 0}, {1, -1}}, {{0, 1}, {2, 3}},
+                     {true, true}},
+        CrossingCase{"throughAPointOfNoLine", {{0, 0}, {2, 0}, {1, 0.1f}}, {{0, 1}}, {true}},
+        CrossingCase{"pastAPointOfNoLine", {{0, 0}, {2, 0}, {1, 0.4f}}, {{0, 1}}, {false}},
+        CrossingCase{"parallelSideBySideOverlapping", {{0, 0}, {2, 0}, {1, 0.1f}, {3, 0.1f}}, {{0, 1}, {2, 3}}, {true, true}},
         CrossingCase{"endJustPastTheOtherLine", {{0, 0}, {2, 0}, {1, 1}, {1, -0.2f}}, {{0, 1}, {2, 3}}, {true, true}},
         CrossingCase{"lineThroughASharedPoint", {{0, 0}, {2, 1}, {2, -1}, {-1, 1}, {1, -1}}, {{0, 1}, {0, 2}, {3, 4}},
                      {true, true, true}},
