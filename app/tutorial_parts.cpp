@@ -44,6 +44,10 @@ void RegisterTutorialParts() {
         bubble->_img->SetColor({1, 0.9f, 0.62f, 1});
         Text* label = ui::Label(rt, "Message", "", 36, {0.5f, 0.5f}, {0.5f, 0.5f});
         label->rectTransform()->SetSizeDelta({360, 110});
+        // Smaller for a long text in a low bubble.
+        label->SetBestFit(true);
+        label->SetBestFitMinSize(22);
+        label->SetBestFitMaxSize(36);
         bubble->_messageLabel = label;
         return rt->gameObject();
     });
