@@ -407,8 +407,9 @@ void BuildGameScene(Scene&) {
         if (bubblesRef) bubblesRef->TryChangeLikeBtnTutorialBubbleText("kThanksForLike");
     });
     // Its bubble lies under the strip, pointing up at it: in the upper half of the banner's space,
-    // which the banner leaves free, clear of the players line and the board. The trigger fits its
-    // height to that room when it shows.
+    // which the banner leaves free, clear of the players line and the board; the picture's tail,
+    // at 82 % of its width, under the button's middle. The trigger fits its height to that room
+    // when it shows.
     RectTransform* likeRoom = Area("LikeBubbleRoom", bottom, {0.7f, 0.5f}, {0.7f, 1});
     likeRoom->SetOffsetMin({0, -kPlayersStripHeight / 2});
     likeRoom->SetOffsetMax({0, -kPlayersStripHeight});
@@ -467,6 +468,7 @@ void BuildGameScene(Scene&) {
         });
 
     // The kinds' sound cues, each sound started at most once at a time, under the sound switch.
+    // The family's tap, which every button gives as well, is heard by every screen's frame.
     auto* sounds = listeners->AddComponent<Shell::SoundEventsHandler>();
     Ref<Shell::SoundEventsHandler> soundsRef(sounds);
     const std::pair<const char*, const char*> cues[] = {
