@@ -117,16 +117,17 @@ TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
 // The tip of a bubble picture's tail in the rect it is shown in: the middle of the narrowest of
 // its outermost opaque rows and columns (the picture's row 0 is its top).
 engine::Vector2 TailTip(const engine::Texture& picture, const engine::Rect& shown) {
-    const auto opaque = [&](int x, int y) { return picture.GetPixel(x, y).a > 128; };
     struct Edge {
         float count = 0, at = 0, along = 0;  // opaque pixels, their mean position, the line's index
         bool row = true;
     };
-    const auto rowEdge = [&](int from, int step) {
-        for (int y = from; y >= 0 && y < picture.height; y += step) {
-            Edge e{0, 0, static_cast<float>(y), true};
-            for (int x = 0; x < picture.width; ++x)
-                if (opaque(x, y)) e.at += static_cast<float>(x), ++e.count;
+    // The first line with an opaque pixel from `from` on, rows or columns.
+    const auto edge = [&](bool row, int from, int step) {
+        const int lines = row ? picture.height : picture.width, length = row ? picture.width : picture.height;
+        for (int line = from; line >= 0 && line < lines; line += step) {
+            Edge e{0, 0, static_cast<float>(line), row};
+            for (int i = 0; i < length; ++i)
+                if ((row ? picture.GetPixel(i, line) : picture.GetPixel(line, i)).a > 128) e.at += static_cast<float>(i), ++e.count;
             if (e.count > 0) {
                 e.at /= e.count;
                 return e;
@@ -134,19 +135,8 @@ engine::Vector2 TailTip(const engine::Texture& picture, const engine::Rect& show
         }
         return Edge{};
     };
-    const auto columnEdge = [&](int from, int step) {
-        for (int x = from; x >= 0 && x < picture.width; x += step) {
-            Edge e{0, 0, static_cast<float>(x), false};
-            for (int y = 0; y < picture.height; ++y)
-                if (opaque(x, y)) e.at += static_cast<float>(y), ++e.count;
-            if (e.count > 0) {
-                e.at /= e.count;
-                return e;
-            }
-        }
-        return Edge{};
-    };
-    const std::vector<Edge> edges = {rowEdge(0, 1), rowEdge(picture.height - 1, -1), columnEdge(0, 1), columnEdge(picture.width - 1, -1)};
+    const std::vector<Edge> edges = {edge(true, 0, 1), edge(true, picture.height - 1, -1), edge(false, 0, 1),
+                                     edge(false, picture.width - 1, -1)};
     const Edge tip = *std::min_element(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
         return (a.count > 0 ? a.count : 1e9f) < (b.count > 0 ? b.count : 1e9f);
     });
