@@ -105,10 +105,16 @@ SceneBase BuildSceneBase(const char* cameraName, Color background) {
     base.bridge = bridge->AddComponent<GameScripts::GameSceneController>();
     base.bridge->UseSharedChannels();
 
-    GameObject* startup = GameObject::Create("StartupManager");
-    auto* manager = startup->AddComponent<Managers::StartupManager>();
-    manager->_managers = {Template{kCoroutinerTemplate}, Template{kAudioManagerTemplate}};
+    BuildFamilyStartup(nullptr);
     return base;
+}
+
+GameObject* BuildFamilyStartup(Transform* parent) {
+    GameObject* startup = GameObject::Create("StartupManager", parent);
+    auto* manager = startup->AddComponent<Managers::StartupManager>();
+    manager->_managers = {Template{kCoroutinerTemplate}, Template{kAudioManagerTemplate},
+                          Template{kAudioBtnSubscriberTemplate}};
+    return startup;
 }
 
 GameObject* SpriteObject(const char* name, const char* picture, Transform* parent, int order, float pixelsPerUnit) {
@@ -131,6 +137,7 @@ void RegisterQuendleFramework() {
     Templates::Register(kCoroutinerTemplate, BuildCoroutiner);
     Templates::Register(kAudioManagerTemplate, BuildAudioManager);
     Templates::Register(kAudioBtnSubscriberTemplate, BuildAudioBtnSubscriber);
+    Templates::Register(kFamilyStartupTemplate, BuildFamilyStartup);
     Templates::Register(kWeightsItemPlaceTemplate, BuildWeightsItemPlace);
     for (int i = 0; i < GameScripts::c_gameTypesCount; ++i) {
         const std::string type = GameScripts::ToText(static_cast<GameScripts::GameType>(i));

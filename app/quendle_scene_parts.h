@@ -26,6 +26,10 @@ inline constexpr const char* kPanelRowTemplate = "QuendlePanelRow";
 inline constexpr const char* kCoroutinerTemplate = "QuendleCoroutiner";
 inline constexpr const char* kAudioManagerTemplate = "QuendleAudioManager";
 inline constexpr const char* kAudioBtnSubscriberTemplate = "QuendleAudioBtnSubscriber";
+// The family's start-up manager with its manager templates (the routine runner, the audio manager
+// and the buttons' tap-sound subscriber). Every game scene holds one; the shell's start-up lists
+// it too, so that the family's singletons serve the shell's screens from the first one on.
+inline constexpr const char* kFamilyStartupTemplate = "QuendleStartupManager";
 // The family's default panel place (a WeightsItemPlace on a square picture with a box collider),
 // named by "Default/BasePlaceConfigSO".
 inline constexpr const char* kWeightsItemPlaceTemplate = "WeightsItemPlace";
@@ -42,6 +46,8 @@ struct SceneBase {
 // The shared parts, created in the scene being built. The camera starts at orthographic size 5,
 // ten units in front of the origin.
 SceneBase BuildSceneBase(const char* cameraName, engine::Color background = {0.12f, 0.14f, 0.2f, 1});
+// The family's start-up manager (kFamilyStartupTemplate), under `parent` or in the scene being built.
+engine::GameObject* BuildFamilyStartup(engine::Transform* parent);
 // An object with a sprite renderer showing `picture` at that sorting order.
 engine::GameObject* SpriteObject(const char* name, const char* picture, engine::Transform* parent, int order,
                                  float pixelsPerUnit = 100);

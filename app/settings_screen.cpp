@@ -24,16 +24,6 @@ using namespace engine;
 using namespace app::ui;
 using Kestrova::Runtime::Localization::LanguagesConfig;
 
-// Texts are keys that follow the current language.
-Text* Localized(Text* text) {
-    text->gameObject()->AddComponent<Shell::LocalizedText>();
-    return text;
-}
-Button* Localized(Button* button) {
-    if (auto* caption = button->GetComponentInChildren<Text>()) Localized(caption);
-    return button;
-}
-
 std::shared_ptr<const LanguagesConfig> Languages() {
     return Resources::LoadConfig<LanguagesConfig>(kLanguagesConfigPath);
 }

@@ -2,6 +2,9 @@
 
 #include "app/ui_parts.h"
 #include "core/popups/popups_controller.h"
+#include "core/ui/safe_area.h"
+#include "engine/assets/resources.h"
+#include "shell/core/app_config.h"
 #include "shell/core/localization_manager.h"
 #include "shell/ui/all_levels_complete_popup_vc.h"
 #include "shell/ui/info_popup_vc.h"
@@ -99,40 +102,75 @@ GameObject* BuildInfoPopup(Transform* parent) {
     return popup->gameObject();
 }
 
+// The pause panel stands in the safe area just above the game screen's bottom toolbar (the
+// players line, Skip and the banner's space under it), whatever height the banner takes, and
+// is low enough to stay clear of the top toolbar: the board above it stays in sight.
+class PausePopupLayout : public Component {
+public:
+    static constexpr float kHeight = 440;
+    static constexpr float kGap = 24;
+    Ref<RectTransform> body;
+    std::shared_ptr<Shell::LogicGamePropertiesConfigData> offsets;
+
+    void LateUpdate() override {
+        if (!body) return;
+        const float bottom = offsets ? offsets->GetBottomOffsetPix() : 0.0f;
+        body->SetAnchoredPosition({0, bottom + kGap + kHeight / 2});
+    }
+};
+
 GameObject* BuildPausePopup(Transform* parent) {
     RectTransform* body = nullptr;
-    auto* popup = MakePopup<Shell::PausePopupVC>("PausePopup", parent, {0.1f, 0.03f}, {0.9f, 0.4f}, body);
-    Label(body, "Title", LocalizedText::T("kPause"), 64, {0.05f, 0.83f}, {0.95f, 0.97f});
-    struct Row {
+    auto* popup = MakePopup<Shell::PausePopupVC>("PausePopup", parent, {0.5f, 0}, {0.5f, 0}, body);
+    RectTransform* safe = Area("SafeArea", popup->transform(), {0, 0}, {1, 1});
+    safe->gameObject()->AddComponent<Kestrova::Runtime::Utils::SafeAreaHelper>();
+    body->SetParent(safe, false);
+    body->SetSizeDelta({960, PausePopupLayout::kHeight});
+    auto* layout = popup->gameObject()->AddComponent<PausePopupLayout>();
+    layout->body = body;
+    layout->offsets = Resources::Shared<Shell::LogicGamePropertiesConfigData>("Configs/LogicGamePropertiesConfigData");
+    layout->LateUpdate();
+
+    Label(body, "Title", LocalizedText::T("kPause"), 60, {0.05f, 0.78f}, {0.95f, 0.96f});
+    // The three switches side by side, each under its name.
+    struct Column {
         const char* name;
         const char* key;
         Ref<Shell::SwitchControl> Shell::PausePopupVC::*field;
         void (Shell::PausePopupVC::*handler)(bool, Shell::SwitchControl*);
     };
-    const Row rows[] = {
+    const Column columns[] = {
         {"Sounds", "kSounds", &Shell::PausePopupVC::_soundsSwitch, &Shell::PausePopupVC::SoundsSwitchTapped},
         {"Music", "kMusic", &Shell::PausePopupVC::_musicSwitch, &Shell::PausePopupVC::MusicSwitchTapped},
         {"Vibration", "kVibration", &Shell::PausePopupVC::_vibrationSwitch,
          &Shell::PausePopupVC::VibrationSwitchTapped},
     };
-    float top = 0.8f;
-    for (const Row& row : rows) {
-        RectTransform* area = Area(std::string(row.name) + "Row", body, {0.08f, top - 0.14f}, {0.92f, top});
-        Text* label = Label(area, "Label", LocalizedText::T(row.key), 48, {0, 0}, {0.65f, 1});
-        label->SetAlignment(TextAnchor::MiddleLeft);
-        Shell::SwitchControl* control = MakeSwitch(area, "Switch", {1, 0.5f}, {-85, 0});
-        popup->*(row.field) = control;
-        auto handler = row.handler;
+    float left = 0.04f;
+    for (const Column& column : columns) {
+        RectTransform* area = Area(std::string(column.name) + "Row", body, {left, 0.36f}, {left + 0.30f, 0.76f});
+        Text* label = Label(area, "Label", LocalizedText::T(column.key), 42, {0, 0.56f}, {1, 1});
+        label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+        label->SetBestFit(true);
+        label->SetBestFitMinSize(28);
+        label->SetBestFitMaxSize(42);
+        Shell::SwitchControl* control = MakeSwitch(area, "Switch", {0.5f, 0.28f});
+        popup->*(column.field) = control;
+        auto handler = column.handler;
         Ref<Shell::PausePopupVC> ref(popup);
         control->SwitchDidChangeState.Add([ref, handler](bool isOn, Shell::SwitchControl* sender) {
             if (ref) ((*ref).*handler)(isOn, sender);
         });
-        top -= 0.17f;
+        left += 0.32f;
     }
-    Button* quit = Round(MakeButton(body, "QuitButton", LocalizedText::T("kMainMenu"), {0.08f, 0.06f}, {0.46f, 0.2f}));
+    // One line each, smaller for a long word.
+    auto oneLine = [](Button* button) {
+        button->GetComponentInChildren<Text>()->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+        return button;
+    };
+    Button* quit = oneLine(Round(MakeButton(body, "QuitButton", LocalizedText::T("kMainMenu"), {0.05f, 0.07f}, {0.48f, 0.3f})));
     quit->onClick.AddListener(popup, [popup] { popup->QuitBtnTapped(); });
-    Button* resume = Round(MakeButton(body, "ContinueButton", LocalizedText::T("kContinue"), {0.54f, 0.07f},
-                                {0.92f, 0.23f}, Palette::Accent(), Palette::OnAccent()));
+    Button* resume = oneLine(Round(MakeButton(body, "ContinueButton", LocalizedText::T("kContinue"), {0.52f, 0.07f},
+                                              {0.95f, 0.3f}, Palette::Accent(), Palette::OnAccent())));
     CloseOnClick(resume, popup);
     return popup->gameObject();
 }

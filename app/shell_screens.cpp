@@ -8,6 +8,7 @@
 #include "app/pollund_pipes_scene.h"
 #include "app/pollund_puzzle_scene.h"
 #include "app/pollund_ropes_scene.h"
+#include "app/quendle_scene_parts.h"
 #include "app/rank_badge.h"
 #include "app/tutorial_parts.h"
 #include "app/ui_parts.h"
@@ -61,6 +62,10 @@ std::shared_ptr<Kestrova::Runtime::Managers::Ads::IAdsProvider>& StartupAdsProvi
 }
 
 std::string T(const char* key) { return Shell::LocalizedText::T(key); }
+
+// The bottom toolbar's strip of the players line, Like and Skip, above the banner's space: the
+// game's bottom offset beyond the banner ("_betweenGameAndBottomBannerOffset").
+constexpr float kPlayersStripHeight = 170;
 
 // The screens' buttons are rounded.
 Button* Btn(Transform* parent, const std::string& name, const std::string& caption, Vector2 min, Vector2 max,
@@ -195,20 +200,20 @@ void BuildMainMenuScene(Scene&) {
     StartAppIfOpenedDirectly(frame);
     auto* menu = AddScreen<Shell::MainMenuSC>(frame);
 
-    Button* logo = MakeButton(c, "Logo", T("kGameTitle"), {0.05f, 0.78f}, {0.95f, 0.9f}, Color::Clear(), Palette::Ink(), 80);
+    Button* logo = Localized(MakeButton(c, "Logo", "kGameTitle", {0.05f, 0.78f}, {0.95f, 0.9f}, Color::Clear(), Palette::Ink(), 80));
     logo->onClick.AddListener(menu, [menu] { menu->OnLogoClick(); });
-    Label(c, "Subtitle", T("kGameSubtitle"), 40, {0.05f, 0.73f}, {0.95f, 0.78f})->SetColor(Palette::InkSoft());
+    Localized(Label(c, "Subtitle", "kGameSubtitle", 40, {0.05f, 0.73f}, {0.95f, 0.78f}))->SetColor(Palette::InkSoft());
 
     RectTransform* ranks = Area("Ranks", c, {0.08f, 0.42f}, {0.92f, 0.70f});
     ranks->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
-    Label(ranks, "CurrentTitle", T("kYourRank"), 36, {0.02f, 0.84f}, {0.48f, 0.97f})->SetColor(Palette::InkSoft());
+    Localized(Label(ranks, "CurrentTitle", "kYourRank", 36, {0.02f, 0.84f}, {0.48f, 0.97f}))->SetColor(Palette::InkSoft());
     menu->_currentRankVC = MakeRankBadge(ranks, "CurrentRank", {0.06f, 0.04f}, {0.44f, 0.84f});
-    Label(ranks, "NextTitle", T("kRankInProgress"), 36, {0.52f, 0.84f}, {0.98f, 0.97f})->SetColor(Palette::InkSoft());
+    Localized(Label(ranks, "NextTitle", "kRankInProgress", 36, {0.52f, 0.84f}, {0.98f, 0.97f}))->SetColor(Palette::InkSoft());
     menu->_inProgressRankVC = MakeRankBadge(ranks, "InProgressRank", {0.56f, 0.04f}, {0.94f, 0.84f});
 
-    Button* play = Btn(c, "PlayButton", T("kPlay"), {0.2f, 0.28f}, {0.8f, 0.38f}, Palette::Accent(), Palette::OnAccent(), 64);
+    Button* play = Localized(Btn(c, "PlayButton", "kPlay", {0.2f, 0.28f}, {0.8f, 0.38f}, Palette::Accent(), Palette::OnAccent(), 64));
     play->onClick.AddListener(menu, [menu] { menu->PlayBtnTapped(); });
-    Button* settings = Btn(c, "SettingsButton", T("kSettings"), {0.3f, 0.17f}, {0.7f, 0.24f});
+    Button* settings = Localized(Btn(c, "SettingsButton", "kSettings", {0.3f, 0.17f}, {0.7f, 0.24f}));
     settings->onClick.AddListener(menu, [menu] { menu->SettingsBtnTapped(); });
 
     if (Shell::DeveloperModeBuilt()) {
@@ -304,7 +309,7 @@ void BuildGameScene(Scene&) {
         b->onClick.AddListener(game, [game, handler] { (game->*handler)(); });
     }
     // One line between the buttons, smaller for a long word or number.
-    game->_levelNameLabel = Label(top, "LevelLabel", T("kLevel"), 52, {0.28f, 0.58f}, {0.58f, 0.96f});
+    game->_levelNameLabel = Localized(Label(top, "LevelLabel", "kLevel", 52, {0.28f, 0.58f}, {0.58f, 0.96f}));
     game->_levelNameLabel->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     game->_levelNameLabel->SetBestFit(true);
     game->_levelNameLabel->SetBestFitMinSize(30);
@@ -340,7 +345,7 @@ void BuildGameScene(Scene&) {
     game->_bottomToolBar = bottom;
     RectTransform* strip = Area("Strip", bottom, {0, 1}, {1, 1});
     strip->SetPivot({0.5f, 1});
-    strip->SetSizeDelta({0, 170});
+    strip->SetSizeDelta({0, kPlayersStripHeight});
     auto* players = frame.canvasObject->AddComponent<Shell::YouAreSmarterThenPlayersVC>();
     players->_youAreSmarterThenPlayersConfig =
         Resources::LoadConfig<Shell::YouAreSmarterThenPlayersConfig>("Configs/YouAreSmarterThenPlayersConfig");
@@ -372,23 +377,25 @@ void BuildGameScene(Scene&) {
     game->_reviewController = frame.canvasObject->AddComponent<Shell::ReviewController>();
     game->_logicGameTutorialController = AddHandTutorial(frame.canvas, camera);
     auto* bubbles = AddFirstLevelTutorial(frame.canvas);
-    // Under the toolbar's buttons, over the task line and off the board, one at a time, each
-    // pointing up at its button: hung from a point under the button's middle, so that it follows
-    // the button at any width, and reaching inwards from there (the picture's tail sits 128 of its
-    // 400 units off its middle).
+    // In the buttons' row beside the button each names, pointing at it: clear of the task line
+    // under the row and of the board. Back's and Restart's reach right over their neighbours,
+    // Rules' and Pause's left; each hangs from its button's inner edge, so it follows the button
+    // at any width.
     struct BubbleAt {
         const char* key;
-        float buttonMiddle;
+        float buttonEdge;
         int spriteId;
-        float x;
+        float toward;
     };
-    const BubbleAt bubbleTexts[] = {{"kTutorialBack", 0.07f, 2, 128},
-                                    {"kTutorialRestart", 0.21f, 2, 128},
-                                    {"kTutorialRules", 0.79f, 3, -128},
-                                    {"kTutorialPause", 0.93f, 3, -128}};
+    const BubbleAt bubbleTexts[] = {{"kTutorialBack", 0.128f, kBubbleTailLeft, 1},
+                                    {"kTutorialRestart", 0.268f, kBubbleTailLeft, 1},
+                                    {"kTutorialRules", 0.732f, kBubbleTailRight, -1},
+                                    {"kTutorialPause", 0.872f, kBubbleTailRight, -1}};
+    constexpr Vector2 kToolbarBubble{420, 108};
     for (const BubbleAt& b : bubbleTexts) {
-        RectTransform* under = Area(std::string("BubbleUnder") + b.key, top, {b.buttonMiddle, 0.5f}, {b.buttonMiddle, 0.5f});
-        bubbles->_bubblesProperties.push_back({under, b.spriteId, b.key, {b.x, -70}, {400, 160}, {0, -12}, {360, 110}});
+        RectTransform* beside = Area(std::string("BubbleBeside") + b.key, top, {b.buttonEdge, 0.77f}, {b.buttonEdge, 0.77f});
+        bubbles->_bubblesProperties.push_back(
+            {beside, b.spriteId, b.key, {b.toward * kToolbarBubble.x / 2, 0}, kToolbarBubble, {0, 0}, {360, 100}});
     }
     game->_firstLevelTutorialControler = bubbles;
 
@@ -399,10 +406,17 @@ void BuildGameScene(Scene&) {
         game->LikeBtnTapped();
         if (bubblesRef) bubblesRef->TryChangeLikeBtnTutorialBubbleText("kThanksForLike");
     });
-    // Its bubble lies over the players line on its left, off the board, pointing right at it.
-    bubbles->_likeBtnTutorialBubblesProperties = {like->transform(), 4, "kLikeBubble", {-372, 0}, {620, 150}, {-12, 0}, {560, 130}};
-    bubbles->_thanksTextAnchoredPoition = {-12, 0};
+    // Its bubble lies under the strip, pointing up at it: in the upper half of the banner's space,
+    // which the banner leaves free, clear of the players line and the board; the picture's tail,
+    // at 82 % of its width, under the button's middle. The trigger fits its height to that room
+    // when it shows.
+    RectTransform* likeRoom = Area("LikeBubbleRoom", bottom, {0.7f, 0.5f}, {0.7f, 1});
+    likeRoom->SetOffsetMin({0, -kPlayersStripHeight / 2});
+    likeRoom->SetOffsetMax({0, -kPlayersStripHeight});
+    bubbles->_likeBtnTutorialBubblesProperties = {likeRoom, kBubbleTailUpRight, "kLikeBubble", {-0.32f * 880, 0}, {880, 100}, {0, -10}, {820, 70}};
+    bubbles->_thanksTextAnchoredPoition = {0, -10};
     auto* likeTrigger = frame.canvasObject->AddComponent<LikeBubbleTrigger>();
+    likeTrigger->_room = likeRoom;
     likeTrigger->_gameSC = game;
     likeTrigger->_tutorial = bubbles;
     game->_tadamSfx.audioClips = {LoadAudioClip("Sounds/level_complete")};
@@ -415,7 +429,7 @@ void BuildGameScene(Scene&) {
     plateImage->SetType(Image::Type::Sliced);
     plateImage->SetColor(Palette::Good());
     plateImage->SetRaycastTarget(false);
-    Label(plate, "Text", T("kLevelCompleteTitle"), 64)->SetColor(Palette::OnAccent());
+    Localized(Label(plate, "Text", "kLevelCompleteTitle", 64))->SetColor(Palette::OnAccent());
     doneArea->gameObject()->SetActive(false);
     auto* effect = doneArea->gameObject()->AddComponent<Shell::UniversalEffectsAC>();
     Shell::UniversalEffectsAC::PropertiesOfObjectToShowUp step;
@@ -454,10 +468,11 @@ void BuildGameScene(Scene&) {
         });
 
     // The kinds' sound cues, each sound started at most once at a time, under the sound switch.
+    // The family's tap, which every button gives as well, is heard by every screen's frame.
     auto* sounds = listeners->AddComponent<Shell::SoundEventsHandler>();
     Ref<Shell::SoundEventsHandler> soundsRef(sounds);
     const std::pair<const char*, const char*> cues[] = {
-        {GameScripts::kQuendleTapSoundKey, "tap"},   {GameScripts::kQuendleUnTapSoundKey, "untap"},
+        {GameScripts::kQuendleUnTapSoundKey, "untap"},
         {GameScripts::kQuendleWooshSoundKey, "woosh"}, {GameScripts::kQuendleTickSoundKey, "tick"},
         {kPollundPuzzleTapSoundKey, "tap"},          {kPollundPuzzleSwapSoundKey, "untap"},
         {kPollundMemoryTapSoundKey, "tap"},          {kPollundMemoryWrongSoundKey, "untap"},
@@ -497,16 +512,16 @@ void BuildLevelCompleteScene(Scene&) {
         data->TryGetCompletedPercentsInProgressRank(p.fromPercents, p.toPercents);
     });
     screen->_safeAreaPanel = frame.safeArea;
-    Label(c, "Title", T("kLevelCompleteTitle"), 80, {0.05f, 0.74f}, {0.95f, 0.86f});
-    screen->_levelNumCompleteLabel = Label(c, "LevelsDone", T("kLevelsDone"), 48, {0.05f, 0.66f}, {0.95f, 0.72f});
+    Localized(Label(c, "Title", "kLevelCompleteTitle", 80, {0.05f, 0.74f}, {0.95f, 0.86f}));
+    screen->_levelNumCompleteLabel = Localized(Label(c, "LevelsDone", "kLevelsDone", 48, {0.05f, 0.66f}, {0.95f, 0.72f}));
     screen->_levelNumCompleteLabel->SetColor(Palette::InkSoft());
     RectTransform* rank = Area("Rank", c, {0.1f, 0.4f}, {0.9f, 0.64f});
     rank->gameObject()->AddComponent<Image>()->SetColor(Palette::Panel());
     screen->_inProgressRankVC = MakeRankBadge(rank, "InProgressRank", {0.25f, 0.04f}, {0.75f, 0.96f});
-    Button* doubleBtn = Btn(c, "DoubleButton", T("kDoubleReward"), {0.15f, 0.3f}, {0.85f, 0.38f}, Palette::AccentSoft(), Palette::Ink(), 48);
+    Button* doubleBtn = Localized(Btn(c, "DoubleButton", "kDoubleReward", {0.15f, 0.3f}, {0.85f, 0.38f}, Palette::AccentSoft(), Palette::Ink(), 48));
     doubleBtn->onClick.AddListener(screen, [screen] { screen->DoubleTheAscendryBtnTapped(); });
     screen->_doubleAscendryBtn = doubleBtn;
-    Button* continueBtn = Btn(c, "ContinueButton", T("kContinue"), {0.2f, 0.17f}, {0.8f, 0.27f}, Palette::Accent(), Palette::OnAccent(), 60);
+    Button* continueBtn = Localized(Btn(c, "ContinueButton", "kContinue", {0.2f, 0.17f}, {0.8f, 0.27f}, Palette::Accent(), Palette::OnAccent(), 60));
     continueBtn->onClick.AddListener(screen, [screen] { screen->ContinueBtnTapped(); });
     screen->_continueBtn = continueBtn;
 
@@ -549,7 +564,7 @@ void BuildLevelCompleteScene(Scene&) {
     plateImage->SetType(Image::Type::Sliced);
     plateImage->SetColor(Palette::Good());
     plateImage->SetRaycastTarget(false);
-    Label(plate, "Text", T("kNewRank"), 60)->SetColor(Palette::OnAccent());
+    Localized(Label(plate, "Text", "kNewRank", 60))->SetColor(Palette::OnAccent());
     RectTransform* star = Area("NewRankStar", celebration, {0.5f, 0.52f}, {0.5f, 0.52f});
     star->SetSizeDelta({220, 220});
     auto* starImage = star->gameObject()->AddComponent<Image>();
@@ -594,7 +609,8 @@ GameObject* AddStartupManager(Kestrova::PopupsController* popups, bool active) {
     auto* startup = startupObject->AddComponent<Shell::StartupManager>();
     startup->_popupsController = popups;
     startup->_managerTemplates = {Template{"Managers/Sounds"}, Template{"Managers/Localization"},
-                                  Template{"Managers/Settings"}, Template{"Managers/GameData"}};
+                                  Template{"Managers/Settings"}, Template{"Managers/GameData"},
+                                  Template{quendle::kFamilyStartupTemplate}};
     startup->_adsProvider = StartupAdsProvider();
     return startupObject;
 }

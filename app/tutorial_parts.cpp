@@ -1,5 +1,7 @@
 #include "app/tutorial_parts.h"
 
+#include <algorithm>
+
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "app/ui_parts.h"
@@ -33,10 +35,8 @@ void RegisterTutorialParts() {
     Templates::Register(kTutorialBubbleTemplate, [](Transform* parent) {
         RectTransform* rt = ui::Area("TutorialBubble", parent, {0.5f, 0.5f}, {0.5f, 0.5f});
         auto* bubble = rt->gameObject()->AddComponent<Shell::TutorialBubbleVC>();
-        // Tail up in the middle, down in the middle, up near the left end, up near the right end,
-        // on the right side.
-        for (const char* picture :
-             {"UI/bubble_up", "UI/bubble_down", "UI/bubble_up_left", "UI/bubble_up_right", "UI/bubble_right"})
+        for (const char* picture : {"UI/bubble_up", "UI/bubble_down", "UI/bubble_up_left", "UI/bubble_up_right",
+                                    "UI/bubble_right", "UI/bubble_left"})
             bubble->_bubbleSprites.push_back(LoadSprite(picture));
         bubble->_img = rt->gameObject()->AddComponent<Image>();
         bubble->_img->SetRaycastTarget(false);
@@ -44,6 +44,10 @@ void RegisterTutorialParts() {
         bubble->_img->SetColor({1, 0.9f, 0.62f, 1});
         Text* label = ui::Label(rt, "Message", "", 36, {0.5f, 0.5f}, {0.5f, 0.5f});
         label->rectTransform()->SetSizeDelta({360, 110});
+        // Smaller for a long text in a low bubble.
+        label->SetBestFit(true);
+        label->SetBestFitMinSize(22);
+        label->SetBestFitMaxSize(36);
         bubble->_messageLabel = label;
         return rt->gameObject();
     });
@@ -83,7 +87,17 @@ Routine LikeBubbleTrigger::Run() {
     if (!_gameSC) co_return;
     co_await WaitForSeconds(_delay);
     if (!_tutorial || !_gameSC || _tutorial->IsRunning() || _gameSC->completed()) co_return;
-    if (Shell::FirstLevelTutorialControler::FirstLevelTutorialIsCompleted()) _tutorial->TryRunLikeBtnTutorial();
+    if (!Shell::FirstLevelTutorialControler::FirstLevelTutorialIsCompleted()) co_return;
+    if (_room) {
+        // The tail takes the top fifth of the picture; the text sits in the rest.
+        const float height = std::max(0.0f, _room->rect().height - 4);
+        auto& like = _tutorial->_likeBtnTutorialBubblesProperties;
+        like.size.y = height;
+        like.textAnchoredPosition.y = -0.1f * height;
+        like.textSize.y = 0.8f * height - 8;
+        _tutorial->_thanksTextAnchoredPoition = like.textAnchoredPosition;
+    }
+    _tutorial->TryRunLikeBtnTutorial();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Shell {
 class FirstLevelTutorialControler;
@@ -16,8 +17,12 @@ class LogicGameTutorialController;
 namespace app {
 
 inline constexpr const char* kHandCursorTemplate = "Tutorials/HandCursor";
-// Bubble pictures by sprite id: 0 points up (the bubble sits below its button), 1 points down.
 inline constexpr const char* kTutorialBubbleTemplate = "Tutorials/TutorialBubble";
+// Bubble pictures by sprite id: the tail up in the middle, down in the middle, up near the left
+// end, up near the right end, on the right side, on the left side.
+inline constexpr int kBubbleTailUpRight = 3;
+inline constexpr int kBubbleTailRight = 4;
+inline constexpr int kBubbleTailLeft = 5;
 
 void RegisterTutorialParts();
 // The runner on its own object under `parent`, with the cursor's container and the timings.
@@ -29,11 +34,13 @@ Shell::FirstLevelTutorialControler* AddFirstLevelTutorial(engine::Transform* par
 
 // Raises the like-button bubble `_delay` seconds after the game screen's level is in, on a
 // screen without the toolbar bubbles (from the first completed level on); the bubble itself
-// shows once per install.
+// shows once per install. Its height and its text's fit `_room`, the rect it hangs from, as laid
+// out by then.
 class LikeBubbleTrigger : public engine::Component {
 public:
     engine::Ref<Shell::GameSC> _gameSC;
     engine::Ref<Shell::FirstLevelTutorialControler> _tutorial;
+    engine::Ref<engine::RectTransform> _room;
     float _delay = 1;
 
     void Start() override;

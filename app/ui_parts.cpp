@@ -7,6 +7,11 @@
 #include "core/popups/popup_animators.h"
 #include "core/ui/pointer_event_trigger.h"
 #include "core/ui/safe_area.h"
+#include "engine/assets/resources.h"
+#include "quendle/framework/audio.h"
+#include "shell/core/app_config.h"
+#include "shell/ui/sound_components.h"
+#include "shell/core/localization_manager.h"
 #include "shell/ui/line_progress_vc.h"
 #include "shell/ui/switch_control.h"
 
@@ -50,6 +55,16 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
     label->SetBestFit(true);
     label->SetBestFitMaxSize(size);
     label->SetBestFitMinSize(size * 3 / 5);
+    return button;
+}
+
+Text* Localized(Text* text) {
+    text->gameObject()->AddComponent<Shell::LocalizedText>();
+    return text;
+}
+
+Button* Localized(Button* button) {
+    if (auto* caption = button->GetComponentInChildren<Text>()) Localized(caption);
     return button;
 }
 
@@ -167,6 +182,15 @@ ScreenFrame BuildScreenFrame(const std::string& name, bool withBackground) {
     frame.safeArea = Area("SafeArea", frame.canvas, {0, 0}, {1, 1});
     frame.safeArea->gameObject()->AddComponent<Kestrova::Runtime::Utils::SafeAreaHelper>();
     frame.content = Area("Content", frame.safeArea, {0, 0}, {1, 1});
+    // The family's tap cue, which every button of the loaded scenes gives on a click.
+    GameObject* tapSound = GameObject::Create("TapSound");
+    Ref<Shell::SoundEventsHandler> sounds(tapSound->AddComponent<Shell::SoundEventsHandler>());
+    auto* tapListener = tapSound->AddComponent<Kestrova::Runtime::Managers::Events::BoolGameEventListener>();
+    tapListener->SetEvent(Resources::Shared<Kestrova::Runtime::Managers::Events::BoolGameEvent>(GameScripts::kQuendleTapSoundKey));
+    auto tap = Resources::LoadConfig<Shell::ImprovedSoundConfig>("Sounds/Configs/tap");
+    tapListener->response.AddListener([sounds, tap](bool) {
+        if (sounds) sounds->PlaySoundEffectWitDiscardSoundsInOneFrame(tap.get());
+    });
     RectTransform* popupsParent = Area("Popups", frame.canvas, {0, 0}, {1, 1});
     frame.popups = frame.canvasObject->AddComponent<Kestrova::PopupsController>();
     frame.popups->popupsParent = popupsParent;

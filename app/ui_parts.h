@@ -38,6 +38,12 @@ engine::Button* MakeButton(engine::Transform* parent, const std::string& name, c
                            engine::Vector2 min, engine::Vector2 max, engine::Color color = Palette::AccentSoft(),
                            engine::Color ink = Palette::Ink(), int size = 44);
 
+// A text given a key shows the key's translation once the localization is ready, and follows a
+// change of language; a button's caption the same. A screen opened directly is built before the
+// localization manager exists.
+engine::Text* Localized(engine::Text* text);
+engine::Button* Localized(engine::Button* button);
+
 // A rounded, nine-sliced white picture to tint; `Round` puts it on a button's picture.
 engine::SpritePtr RoundedSprite();
 engine::Button* Round(engine::Button* button);

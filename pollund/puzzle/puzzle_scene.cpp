@@ -152,7 +152,18 @@ void PuzzleTutorialParametersGetter::Calculate() {
     const size_t count = board->Tiles().size();
     engine::Vector2 first;
     engine::Vector2 second;
-    if (count >= 2) {
+    // The first tile off its home, then the tile lying on that home: the swap the hand shows
+    // puts a tile in place. A solved board falls back to the first two tiles.
+    auto offHome = [board](size_t i) { return board->Tiles()[i].data.ParentCell().Id() != board->Tiles()[i].data.Id(); };
+    size_t moved = 0;
+    while (moved < count && !offHome(moved)) ++moved;
+    size_t onItsHome = count;
+    for (size_t i = 0; moved < count && i < count; ++i)
+        if (board->Tiles()[i].data.ParentCell().Id() == board->Tiles()[moved].data.Id()) onItsHome = i;
+    if (count >= 2 && onItsHome < count) {
+        first = positionOf(moved);
+        second = positionOf(onItsHome);
+    } else if (count >= 2) {
         first = positionOf(0);
         second = positionOf(1);
     } else {

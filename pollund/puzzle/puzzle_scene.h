@@ -70,7 +70,8 @@ public:
 
 class PuzzleTutorialParametersGetter : public BaseTutorialParametersGetter {
 public:
-    // The first two tiles' positions; with fewer tiles the record still points at the board.
+    // A tile off its home and the tile on that home, so the shown swap puts the first in place;
+    // on a solved board the first two tiles; with fewer tiles the record still points at the board.
     void Calculate() override;
 
     engine::Ref<PuzzleBoardController> _boardController;

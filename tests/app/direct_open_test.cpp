@@ -2,9 +2,14 @@
 // interactive: the game screen on the next level of the plan, the level-complete screen on the
 // last completed one.
 
+#include <cctype>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/settings_screen.h"
+#include "shell/core/localization_manager.h"
 #include "shell/core/progress_data.h"
 #include "shell/screens/settings_sc.h"
 #include "tests/app/app_flow_support.h"
@@ -26,7 +31,75 @@ protected:
     static Shell::LevelDataPtr Level(int number) {
         return Shell::GameDataManager::Instance()->GetLevelDataByLevelNumber(number);
     }
+
+    // The caption or text of the named object.
+    static std::string TextOf(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        auto* text = go ? go->GetComponentInChildren<engine::Text>() : nullptr;
+        return text ? text->text() : std::string("<no text " + name + ">");
+    }
+
+    // Every shown text of the screen that reads as a string-table key ("kPlay", "kLevel 5").
+    static std::vector<std::string> RawKeys() {
+        std::vector<std::string> keys;
+        for (const auto& object : engine::Engine::Current().objects()) {
+            if (!object || !object->activeInHierarchy()) continue;
+            auto* text = object->GetComponent<engine::Text>();
+            const std::string s = text ? text->text() : std::string();
+            if (s.size() > 1 && s[0] == 'k' && std::isupper(static_cast<unsigned char>(s[1]))) keys.push_back(s);
+        }
+        return keys;
+    }
 };
+
+// Opened directly in the stored language, each screen shows its texts in it, never their keys.
+struct DirectTexts {
+    const char* scene;
+    const char* language;
+};
+
+class DirectOpenTexts : public DirectOpen, public ::testing::WithParamInterface<DirectTexts> {};
+
+TEST_P(DirectOpenTexts, TheScreenShowsItsTextsInTheStoredLanguage) {
+    using Shell::LocalizedText;
+    const std::string scene = GetParam().scene;
+    Returning(3);
+    engine::PlayerPrefs::SetString("savedLanguage", GetParam().language);
+    host.LoadScene(scene);
+    if (scene == "GameScene") {
+        ASSERT_TRUE(WaitGame()) << "at " << ActiveScene();
+    } else {
+        ASSERT_TRUE(WaitReady(scene.c_str())) << "at " << ActiveScene();
+    }
+    host.StepSeconds(2);
+    ASSERT_EQ(Shell::LocalizationManager::Instance()->LanguageIdForCurrentLocale(), GetParam().language);
+    auto expect = [](const std::string& key, const std::string& text) {
+        EXPECT_NE(text, key) << "the table has " << key;
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> labels;
+    if (scene == "MainMenuScene") {
+        labels = {{"Logo", expect("kGameTitle", LocalizedText::T("kGameTitle"))},
+                  {"PlayButton", expect("kPlay", LocalizedText::T("kPlay"))},
+                  {"SettingsButton", expect("kSettings", LocalizedText::T("kSettings"))}};
+    } else if (scene == "GameScene") {
+        labels = {{"LevelLabel", expect("kLevel", LocalizedText::T("kLevel")) + " 4"}};
+    } else {
+        std::string done = expect("kLevelsDone", LocalizedText::T("kLevelsDone"));
+        done.replace(done.find("#num"), 4, "3");
+        labels = {{"Title", expect("kLevelCompleteTitle", LocalizedText::T("kLevelCompleteTitle"))},
+                  {"LevelsDone", done},
+                  {"ContinueButton", expect("kContinue", LocalizedText::T("kContinue"))}};
+    }
+    for (const auto& [name, text] : labels) EXPECT_EQ(TextOf(name), text) << name;
+    EXPECT_EQ(RawKeys(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ScenesAndLanguages, DirectOpenTexts,
+                         ::testing::Values(DirectTexts{"MainMenuScene", "ru"}, DirectTexts{"GameScene", "ru"},
+                                           DirectTexts{"LevelCompleteScene", "ru"}, DirectTexts{"MainMenuScene", "en"},
+                                           DirectTexts{"GameScene", "en"}, DirectTexts{"LevelCompleteScene", "en"}),
+                         [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.language; });
 
 TEST_F(DirectOpen, TheMainMenuStartsAndItsSettingsButtonOpensTheSettings) {
     Returning(0);

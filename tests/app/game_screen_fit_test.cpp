@@ -1,8 +1,10 @@
 // The game screen fits every kind's board, at its first and its largest level, wholly inside the
 // safe area and between the toolbars at phone, tablet and notch sizes, and fills that space.
 
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -112,24 +114,39 @@ TEST_P(GameScreenFit, EveryKindsFirstAndLargestBoardLiesInsideTheFreeSafeArea) {
     }
 }
 
-// The x of a bubble picture's tail tip, as a share of its width: the middle of the narrower of its
-// top and bottom opaque rows.
-float TailShare(const engine::Texture& picture) {
-    auto row = [&](int y, int& count) {
-        float sum = 0;
-        count = 0;
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.GetPixel(x, y).a > 128) sum += static_cast<float>(x), ++count;
-        return count ? sum / static_cast<float>(count) : -1.0f;
+// The tip of a bubble picture's tail in the rect it is shown in: the middle of the narrowest of
+// its outermost opaque rows and columns (the picture's row 0 is its top).
+engine::Vector2 TailTip(const engine::Texture& picture, const engine::Rect& shown) {
+    struct Edge {
+        float count = 0, at = 0, along = 0;  // opaque pixels, their mean position, the line's index
+        bool row = true;
     };
-    int first = 0, last = picture.height - 1, firstCount = 0, lastCount = 0;
-    float firstX = -1, lastX = -1;
-    for (; first < picture.height && (firstX = row(first, firstCount)) < 0; ++first) {}
-    for (; last >= 0 && (lastX = row(last, lastCount)) < 0; --last) {}
-    return (firstCount <= lastCount ? firstX : lastX) / static_cast<float>(picture.width);
+    // The first line with an opaque pixel from `from` on, rows or columns.
+    const auto edge = [&](bool row, int from, int step) {
+        const int lines = row ? picture.height : picture.width, length = row ? picture.width : picture.height;
+        for (int line = from; line >= 0 && line < lines; line += step) {
+            Edge e{0, 0, static_cast<float>(line), row};
+            for (int i = 0; i < length; ++i)
+                if ((row ? picture.GetPixel(i, line) : picture.GetPixel(line, i)).a > 128) e.at += static_cast<float>(i), ++e.count;
+            if (e.count > 0) {
+                e.at /= e.count;
+                return e;
+            }
+        }
+        return Edge{};
+    };
+    const std::vector<Edge> edges = {edge(true, 0, 1), edge(true, picture.height - 1, -1), edge(false, 0, 1),
+                                     edge(false, picture.width - 1, -1)};
+    const Edge tip = *std::min_element(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+        return (a.count > 0 ? a.count : 1e9f) < (b.count > 0 ? b.count : 1e9f);
+    });
+    const float px = tip.row ? tip.at : tip.along, py = tip.row ? tip.along : tip.at;
+    return {shown.xMin() + (px + 0.5f) / static_cast<float>(picture.width) * shown.width,
+            shown.yMax() - (py + 0.5f) / static_cast<float>(picture.height) * shown.height};
 }
 
-// Each toolbar bubble of the first level points at its own button and stays on the screen.
+// Each toolbar bubble of the first level points at its own button from beside it and stays on
+// the screen.
 TEST_P(GameScreenFit, TheFirstLevelsBubblesPointAtTheirButtonsAndStayOnTheScreen) {
     const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(GetParam());
     ASSERT_TRUE(profile);
@@ -157,10 +174,15 @@ TEST_P(GameScreenFit, TheFirstLevelsBubblesPointAtTheirButtonsAndStayOnTheScreen
             SCOPED_TRACE(buttons[i]);
             const engine::Rect shown = ScreenRectOf(bubble->_img->rectTransform());
             const engine::Rect button = ScreenRectOf(static_cast<engine::RectTransform*>(Find(buttons[i])->transform()));
-            const float tail = shown.xMin() + shown.width * TailShare(*bubble->_img->sprite()->texture);
-            EXPECT_GT(tail, button.xMin());
-            EXPECT_LT(tail, button.xMax());
-            EXPECT_LT(shown.yMax(), button.yMin()) << "under its button";
+            // The tail's tip at the button, the bubble beside it and not over it.
+            const engine::Vector2 tip = TailTip(*bubble->_img->sprite()->texture, shown);
+            constexpr float kReach = 8;
+            EXPECT_TRUE(tip.x > button.xMin() - kReach && tip.x < button.xMax() + kReach && tip.y > button.yMin() &&
+                        tip.y < button.yMax())
+                << "the tail at (" << tip.x << ", " << tip.y << ")";
+            EXPECT_FALSE(shown.xMin() < button.xMax() - 1 && button.xMin() + 1 < shown.xMax() &&
+                         shown.yMin() < button.yMax() && button.yMin() < shown.yMax())
+                << "over its button";
             EXPECT_GE(shown.xMin(), 0);
             EXPECT_LE(shown.xMax(), static_cast<float>(profile->width));
         }

@@ -569,15 +569,12 @@ TEST_F(ScreenRules, TheLikeBubbleShowsOnceFromTheSecondLevelAndATapOnTheHeartTha
     Shell::TutorialBubbleVC* bubble = tutorial->LikeBtnTutorialBubble();
     EXPECT_TRUE(bubble->gameObject()->activeInHierarchy());
     EXPECT_EQ(bubble->_messageLabel->text(), "Like this puzzle? Tap the heart");
-    // Beside its button on the left, level with it, inside the screen.
-    auto* bubbleRect = dynamic_cast<engine::RectTransform*>(bubble->transform());
-    auto* likeRect = dynamic_cast<engine::RectTransform*>(Find("LikeButton")->transform());
-    const engine::Vector2 bubbleAt = engine::testing::CenterOf(bubbleRect), likeAt = engine::testing::CenterOf(likeRect);
-    EXPECT_LT(bubbleAt.x, likeAt.x);
-    EXPECT_NEAR(bubbleAt.y, likeAt.y, 1);
-    engine::Vector3 corners[4];
-    bubbleRect->GetWorldCorners(corners);
-    EXPECT_GE(corners[0].x, 0);
+    // Under its button, reaching across below it, inside the screen.
+    const engine::Rect bubbleAt = ScreenRectOf(bubble->transform()), likeAt = ScreenRectOf(Find("LikeButton")->transform());
+    EXPECT_LE(bubbleAt.yMax(), likeAt.yMin() + 1);
+    EXPECT_TRUE(bubbleAt.xMin() < likeAt.center().x && likeAt.center().x < bubbleAt.xMax());
+    EXPECT_GE(bubbleAt.xMin(), 0);
+    EXPECT_LE(bubbleAt.xMax(), engine::Screen::width());
 
     engine::testing::Tap(host, {540, 1000});  // presses elsewhere leave it up
     host.Step(2);

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <filesystem>
 
 #include "app_flow_support.h"
+#include "core/ads/desktop_ad_mediation_sdk.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/rasterizer.h"
@@ -185,11 +187,23 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     }, 600)) << "no toolbar bubble";
     host->StepSeconds(0.4f);
     Shot("game_puzzle_bubble");
-    // The toolbar bubbles (all at one height) leave the board's tiles uncovered.
-    for (const auto& bubble : game->_firstLevelTutorialControler->Bubbles()) {
-        if (bubble && bubble->gameObject()->activeInHierarchy()) {
-            EXPECT_FALSE(Overlap(ScreenRectOf(bubble->_img->transform()), BoardRect(*game))) << "a toolbar bubble over the board";
+    // Each toolbar bubble in turn leaves the board's tiles and the rules line uncovered, and lies
+    // on the screen.
+    {
+        const engine::Rect rules = ScreenRectOf(Find("Description")->transform());
+        std::set<const Shell::TutorialBubbleVC*> seen;
+        for (int frame = 0; frame < 700 && seen.size() < game->_firstLevelTutorialControler->Bubbles().size(); frame += 10) {
+            for (const auto& bubble : game->_firstLevelTutorialControler->Bubbles()) {
+                if (!bubble || !bubble->gameObject()->activeInHierarchy() || !seen.insert(bubble.get()).second) continue;
+                const engine::Rect r = ScreenRectOf(bubble->_img->transform());
+                const std::string text = bubble->_messageLabel->text();
+                EXPECT_FALSE(Overlap(r, BoardRect(*game))) << "\"" << text << "\" over the board";
+                EXPECT_FALSE(Overlap(r, rules)) << "\"" << text << "\" over the rules line";
+                EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= engine::Screen::width()) << "\"" << text << "\" off the screen";
+            }
+            host->Step(10);
         }
+        EXPECT_EQ(seen.size(), game->_firstLevelTutorialControler->Bubbles().size()) << "every toolbar bubble showed";
     }
     ASSERT_TRUE(host->StepUntil([&] { return game->preLoadedRuleImg() != nullptr; }, 30));
     ASSERT_TRUE(TapNamed(*host, "QuestionButton"));
@@ -214,7 +228,14 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
             like = game->_firstLevelTutorialControler->LikeBtnTutorialBubble();
             return like && like->gameObject()->activeInHierarchy();
         }, 600)) << "no like bubble";
-        EXPECT_FALSE(Overlap(ScreenRectOf(like->_img->transform()), BoardRect(*game))) << "the like bubble over the cards";
+        const engine::Rect r = ScreenRectOf(like->_img->transform());
+        EXPECT_FALSE(Overlap(r, BoardRect(*game))) << "the like bubble over the cards";
+        EXPECT_FALSE(Overlap(r, ScreenRectOf(Find("PlayersPlate")->transform()))) << "the like bubble over the players line";
+        EXPECT_FALSE(Overlap(r, ScreenRectOf(Find("Description")->transform()))) << "the like bubble over the rules line";
+        // Above the desktop banner along the screen's bottom.
+        const float bannerTop =
+            static_cast<float>(Kestrova::Runtime::Managers::Ads::DesktopAdSettings{}.bannerHeight) * engine::Screen::dpi() / 160;
+        EXPECT_GE(r.yMin(), bannerTop) << "the like bubble where the banner lies";
     }
 
     // The next point opens the second rank: the celebration over the level-complete screen.
@@ -246,8 +267,8 @@ TEST_P(ScreenShots, EveryScreenFromTheSplashToTheLevelCompleteScreen) {
     {
         // Most of the dots stay in sight beside the pause panel.
         engine::GameObject* body = Find("PausePopup");
-        ASSERT_TRUE(body && body->transform()->Find("Body"));
-        const engine::Rect panel = ScreenRectOf(body->transform()->Find("Body"));
+        ASSERT_TRUE(body && body->transform()->Find("SafeArea/Body"));
+        const engine::Rect panel = ScreenRectOf(body->transform()->Find("SafeArea/Body"));
         int dots = 0, seen = 0;
         for (auto* tile : Dots()) {
             ++dots;

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -19,17 +22,6 @@ TEST_F(PuzzleSceneFixture, LevelOneIsPlayedToTheEndByTouchesAndReportsOnce) {
     PuzzleBoardController* board = Board();
     ASSERT_EQ(board->Tiles().size(), 4u);
     EXPECT_EQ(shell->loadCallbacks(), 1);
-
-    // The hand tutorial's two points are the first two tiles, on the board.
-    auto tutorial = shell->adapter()->GetTutorialParameters<Kestrova::PuzzleTutorialParameters>();
-    ASSERT_TRUE(tutorial);
-    for (int i : {0, 1}) {
-        engine::Vector2 p = i == 0 ? tutorial->FirstPuzzlePosition() : tutorial->SecondPuzzlePosition();
-        engine::Vector3 tile = board->TileFor(board->Tiles()[i].data)->transform()->position();
-        EXPECT_EQ(p, (engine::Vector2{tile.x, tile.y}));
-        engine::Vector2 screen = ScreenOf(p);
-        EXPECT_TRUE(screen.x > 0 && screen.x < 1080 && screen.y > 0 && screen.y < 1920);
-    }
 
     // Puts each tile home in id order, the first by a drag and the rest by two taps.
     bool dragged = false;
@@ -70,6 +62,49 @@ TEST_F(PuzzleSceneFixture, LevelOneIsPlayedToTheEndByTouchesAndReportsOnce) {
     EXPECT_EQ(host.LogCount("Puzzle solved, nice"), 1u);
     EXPECT_EQ(shell->completions(), std::vector<bool>{true});
 }
+
+// Tiles on their home cells.
+int TilesHome(const PuzzleBoardController& board) {
+    int home = 0;
+    for (const auto& entry : board.Tiles()) home += entry.data.ParentCell().Id() == entry.data.Id();
+    return home;
+}
+
+// Over many shuffles of the first levels: tapping the hand's two points, as the hand does, puts
+// the tile first pointed at on its home cell and takes none off.
+class PuzzleHandFixture : public PuzzleSceneFixture, public ::testing::WithParamInterface<std::pair<int, uint32_t>> {};
+
+TEST_P(PuzzleHandFixture, FollowingTheHandPutsATileInPlace) {
+    const auto [level, seed] = GetParam();
+    LoadLevel(level, seed);
+    PuzzleBoardController* board = Board();
+    if (board->AllTilesHome()) GTEST_SKIP() << "the shuffle left the board solved";
+    auto tutorial = shell->adapter()->GetTutorialParameters<Kestrova::PuzzleTutorialParameters>();
+    ASSERT_TRUE(tutorial);
+    const engine::Vector2 first = tutorial->FirstPuzzlePosition(), second = tutorial->SecondPuzzlePosition();
+    for (engine::Vector2 p : {first, second}) {
+        const engine::Vector2 screen = ScreenOf(p);
+        EXPECT_TRUE(screen.x > 0 && screen.x < 1080 && screen.y > 0 && screen.y < 1920);
+    }
+    PuzzleBoardTileData* pointed = board->TileDataAt(Kestrova::Core::BoardData::CoordFromWorldPosition(first, 1));
+    ASSERT_TRUE(pointed);
+    const int before = TilesHome(*board);
+    engine::testing::Tap(host, ScreenOf(first));
+    engine::testing::Tap(host, ScreenOf(second));
+    Settle();
+    EXPECT_EQ(pointed->ParentCell().Id(), pointed->Id()) << "the tile the hand moved is home";
+    EXPECT_GT(TilesHome(*board), before);
+}
+
+std::vector<std::pair<int, uint32_t>> HandCases() {
+    std::vector<std::pair<int, uint32_t>> cases;
+    for (int level : {0, 1})
+        for (uint32_t seed = 1; seed <= 10; ++seed) cases.emplace_back(level, seed);
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Shuffles, PuzzleHandFixture, ::testing::ValuesIn(HandCases()), [](const auto& info) {
+    return "level" + std::to_string(info.param.first + 1) + "_seed" + std::to_string(info.param.second);
+});
 
 TEST_F(PuzzleSceneFixture, LevelOneScreenshot) {
     LoadLevel(0, 3);

@@ -135,12 +135,12 @@ TEST(TutorialBubbleVCTest, SpriteIdIsClampedIntoTheList) {
     auto* canvas = uikit_test::MakeScreenCanvas();
     auto* bubble = engine::InstantiateAs<TutorialBubbleVC>(engine::Template{app::kTutorialBubbleTemplate},
                                                            canvas->transform());
-    ASSERT_EQ(bubble->_bubbleSprites.size(), 5u);
+    ASSERT_EQ(bubble->_bubbleSprites.size(), 6u);
     struct Case {
         int id;
         size_t shown;
     };
-    for (Case c : {Case{-3, 0}, Case{0, 0}, Case{1, 1}, Case{4, 4}, Case{7, 4}}) {
+    for (Case c : {Case{-3, 0}, Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{7, 5}}) {
         bubble->Setup(c.id, "text", {5, 6}, {300, 100});
         EXPECT_EQ(bubble->_img->sprite(), bubble->_bubbleSprites[c.shown]) << c.id;
     }

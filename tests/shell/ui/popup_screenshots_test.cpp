@@ -103,7 +103,11 @@ TEST(PopupScreenshotsTest, EveryPopupAtPhoneAndTabletSizes) {
             // The screen's corner is dimmed; the body's top-left, inside its rounding, is the white panel.
             engine::Color32 corner = picture->GetPixel(4, 4);
             EXPECT_LT(corner.r, 120);
-            auto* body = static_cast<engine::RectTransform*>(popup->transform()->Find("Body"));
+            // The pause panel stands in a safe area of its own.
+            engine::Transform* bodyTransform = popup->transform()->Find("Body");
+            if (!bodyTransform) bodyTransform = popup->transform()->Find("SafeArea/Body");
+            ASSERT_NE(bodyTransform, nullptr);
+            auto* body = static_cast<engine::RectTransform*>(bodyTransform);
             engine::Vector3 corners[4];
             body->GetWorldCorners(corners);
             const int left = static_cast<int>(corners[0].x) + 60;

@@ -234,9 +234,9 @@ TEST(PausePopupTest, SwitchTapsReachTheCallbackAndPersistAcrossARestart) {
         EXPECT_TRUE(popup->_musicSwitch->IsOn());
         EXPECT_EQ(popup->_vibrationSwitch->IsOn(), vibrationAtFirst);
         EXPECT_TRUE(game.changes.empty());  // Setup raises nothing
-        TapChild(screen.host(), popup->transform(), "Body/MusicRow/Switch");
-        TapChild(screen.host(), popup->transform(), "Body/VibrationRow/Switch");
-        TapChild(screen.host(), popup->transform(), "Body/QuitButton");
+        TapChild(screen.host(), popup->transform(), "SafeArea/Body/MusicRow/Switch");
+        TapChild(screen.host(), popup->transform(), "SafeArea/Body/VibrationRow/Switch");
+        TapChild(screen.host(), popup->transform(), "SafeArea/Body/QuitButton");
         EXPECT_EQ(game.changes, (std::vector<std::pair<T, bool>>{{T::Music, false}, {T::Vibration, !vibrationAtFirst}}));
         EXPECT_EQ(game.quits, 1);
     }
