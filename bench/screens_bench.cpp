@@ -2,7 +2,9 @@
 // through without waiting) beside the same binary presenting an empty first frame in the window;
 // the same start headless, from process start and in-process; opening the game screen with the
 // first level of every kind; peak memory while playing in the window; the share of a core the
-// main menu takes in the window, still and with a part moving every frame. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
+// main menu takes in the window, still and with a part moving every frame, and the game screen's
+// first level with only its tutorial hand moving. Window figures need a display (Xvfb does);
+// without one they are skipped. The cloud and
 // advert stand-ins answer at once here: their simulated network latency is not the game's work.
 //
 // Each process-start figure runs this binary again as a child ("--child MODE") and times it from
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,10 +131,18 @@ private:
 // first second of them to settle.
 constexpr int kMenuFrames = 300;
 
+// Frames the game screen is run for in the window, the first four seconds of them to settle (the
+// first level's toolbar bubbles rise in that time; after it only the tutorial hand moves).
+constexpr int kTutorialFrames = 540;
+constexpr int kTutorialSettleFrames = 240;
+
 // The menu stepped to interactive headless, then run in the game's own window loop (vsync, 60
 // frames a second) for kMenuFrames; reports the share of one core it took over the last four
-// seconds. Moving: a square moves every frame, so every frame is drawn.
-int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
+// seconds. Moving: a square moves every frame, so every frame is drawn. Tutorial: the first level
+// of a fresh install opened from the menu, its tutorial hand moving.
+int RunMenuInTheWindow(const std::string& mode, engine::Engine& eng) {
+    const bool moving = mode == "moving";
+    const bool tutorial = mode == "tutorial";
     app::RegisterAll();
     UseInstantBackEnds();
     engine::Screen::Set(1080, 1920, 440);
@@ -147,12 +158,43 @@ int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
         go->AddComponent<engine::Image>()->SetColor(engine::Color::Red());
         canvas->AddComponent<Nudger>()->square = rect;
     }
-    engine::Ref<CoreShareMeter> meter(canvas->AddComponent<CoreShareMeter>());
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.max_frames = kMenuFrames;
+    if (tutorial) {
+        auto registry = Shell::ExternalLogicGameDatasContainer::Load(Shell::ExternalLogicGameDatasContainer::c_defaultPath);
+        if (!registry || registry->entries().empty()) return 5;
+        Shell::GameSC::Load({registry->entries().front().first, 0}, false);
+        for (int frame = 0; frame < 600 && !LoadedGame(); ++frame) eng.Step(1.0f / 60);
+        if (!LoadedGame()) return 5;
+        canvas = engine::GameObject::Find("LogicGameTutorialController");
+        if (!canvas) return 6;
+        options.max_frames = kTutorialFrames;
+    }
+    engine::Ref<CoreShareMeter> meter(canvas->AddComponent<CoreShareMeter>());
+    if (tutorial) meter->settleFrames = kTutorialSettleFrames;
     if (engine::sdl::RunWindow(eng, options) != 0 || !meter) return 3;
     std::printf("core_share %f\n", meter->Share());
+    // How much the last frame draws: its commands and their boxes' area over the screen's.
+    const engine::DrawList& list = engine::RenderSystem::Get().drawList();
+    double covered = 0;
+    for (const engine::DrawCommand& command : list.commands) {
+        if (command.vertices.empty()) continue;
+        float x0 = command.vertices[0].position.x, x1 = x0, y0 = command.vertices[0].position.y, y1 = y0;
+        for (const engine::DrawVertex& v : command.vertices) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+        if (command.clipped) {
+            x0 = std::max(x0, command.clip.xMin()), x1 = std::min(x1, command.clip.xMax());
+            y0 = std::max(y0, command.clip.yMin()), y1 = std::min(y1, command.clip.yMax());
+        }
+        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+        x1 = std::min(x1, static_cast<float>(list.width)), y1 = std::min(y1, static_cast<float>(list.height));
+        if (x1 > x0 && y1 > y0) covered += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+    }
+    std::printf("commands %zu screens_covered %.2f\n", list.commands.size(),
+                covered / (static_cast<double>(list.width) * static_cast<double>(list.height)));
     Ready();
     return 0;
 }
@@ -176,7 +218,7 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
         Ready();
         return 0;
     }
-    if (mode == "still" || mode == "moving") return RunMenuInTheWindow(mode == "moving", eng);
+    if (mode == "still" || mode == "moving" || mode == "tutorial") return RunMenuInTheWindow(mode, eng);
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.vsync = false;
@@ -339,6 +381,15 @@ void BM_MenuInTheWindow(benchmark::State& state) {
     state.counters["core_share_percent"] = benchmark::Counter(total * 100, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuInTheWindow)->ArgName("moving")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The game screen with the first level of a fresh install in the window, only its tutorial hand
+// moving: the share of one core, as above, over the five seconds after the first four.
+void BM_TutorialInTheWindow(benchmark::State& state) {
+    double total = 0;
+    if (!TimeChildren(state, "tutorial", true, [&](const ChildReport& report) { total += report.coreShare; })) return;
+    state.counters["core_share_percent"] = benchmark::Counter(total * 100, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TutorialInTheWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Headless, from process start: the child's start, the splash and the menu, no display needed.
 void BM_ProcessStartHeadless(benchmark::State& state) {
