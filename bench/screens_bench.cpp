@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +33,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/sdl/rasterizer.h"
+#include "engine/sdl/redraw_gate.h"
 #include "engine/sdl/window.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/ui.h"
@@ -175,26 +175,11 @@ int RunMenuInTheWindow(const std::string& mode, engine::Engine& eng) {
     if (tutorial) meter->settleFrames = kTutorialSettleFrames;
     if (engine::sdl::RunWindow(eng, options) != 0 || !meter) return 3;
     std::printf("core_share %f\n", meter->Share());
-    // How much the last frame draws: its commands and their boxes' area over the screen's.
+    // How much the last frame draws: its commands, and their areas on the screen in screens.
     const engine::DrawList& list = engine::RenderSystem::Get().drawList();
-    double covered = 0;
-    for (const engine::DrawCommand& command : list.commands) {
-        if (command.vertices.empty()) continue;
-        float x0 = command.vertices[0].position.x, x1 = x0, y0 = command.vertices[0].position.y, y1 = y0;
-        for (const engine::DrawVertex& v : command.vertices) {
-            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-        }
-        if (command.clipped) {
-            x0 = std::max(x0, command.clip.xMin()), x1 = std::min(x1, command.clip.xMax());
-            y0 = std::max(y0, command.clip.yMin()), y1 = std::min(y1, command.clip.yMax());
-        }
-        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
-        x1 = std::min(x1, static_cast<float>(list.width)), y1 = std::min(y1, static_cast<float>(list.height));
-        if (x1 > x0 && y1 > y0) covered += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
-    }
-    std::printf("commands %zu screens_covered %.2f\n", list.commands.size(),
-                covered / (static_cast<double>(list.width) * static_cast<double>(list.height)));
+    engine::sdl::RedrawGate gate;
+    gate.NeedsDrawing(list);
+    std::printf("commands %zu screens_covered %.2f\n", list.commands.size(), gate.coverage());
     Ready();
     return 0;
 }
