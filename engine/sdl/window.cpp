@@ -201,7 +201,12 @@ bool Window::Present(const DrawList& list) {
         kept = rasterizer_->DrawKept(list, gate_.damage(), gate_.wholeDamage(), width, height, scale);
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The kept picture covers the window unless it is shown with bars.
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (!kept || view.x != 0 || view.y != 0 || width < out_w || height < out_h) SDL_RenderClear(renderer_);
     if (kept) {
         const SDL_FRect to{0, 0, static_cast<float>(width) / scale.x, static_cast<float>(height) / scale.y};
         SDL_RenderCopyF(renderer_, kept, nullptr, &to);
