@@ -2,7 +2,9 @@
 // through without waiting) beside the same binary presenting an empty first frame in the window;
 // the same start headless, from process start and in-process; opening the game screen with the
 // first level of every kind; peak memory while playing in the window; the share of a core the
-// main menu takes in the window, still and with a part moving every frame. Window figures need a display (Xvfb does); without one they are skipped. The cloud and
+// main menu takes in the window, still and with a part moving every frame, and the game screen's
+// first level with only its tutorial hand moving. Window figures need a display (Xvfb does);
+// without one they are skipped. The cloud and
 // advert stand-ins answer at once here: their simulated network latency is not the game's work.
 //
 // Each process-start figure runs this binary again as a child ("--child MODE") and times it from
@@ -31,6 +33,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/sdl/rasterizer.h"
+#include "engine/sdl/redraw_gate.h"
 #include "engine/sdl/window.h"
 #include "engine/testing/test_host.h"
 #include "engine/ui/ui.h"
@@ -128,10 +131,18 @@ private:
 // first second of them to settle.
 constexpr int kMenuFrames = 300;
 
+// Frames the game screen is run for in the window, the first four seconds of them to settle (the
+// first level's toolbar bubbles rise in that time; after it only the tutorial hand moves).
+constexpr int kTutorialFrames = 540;
+constexpr int kTutorialSettleFrames = 240;
+
 // The menu stepped to interactive headless, then run in the game's own window loop (vsync, 60
 // frames a second) for kMenuFrames; reports the share of one core it took over the last four
-// seconds. Moving: a square moves every frame, so every frame is drawn.
-int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
+// seconds. Moving: a square moves every frame, so every frame is drawn. Tutorial: the first level
+// of a fresh install opened from the menu, its tutorial hand moving.
+int RunMenuInTheWindow(const std::string& mode, engine::Engine& eng) {
+    const bool moving = mode == "moving";
+    const bool tutorial = mode == "tutorial";
     app::RegisterAll();
     UseInstantBackEnds();
     engine::Screen::Set(1080, 1920, 440);
@@ -147,12 +158,28 @@ int RunMenuInTheWindow(bool moving, engine::Engine& eng) {
         go->AddComponent<engine::Image>()->SetColor(engine::Color::Red());
         canvas->AddComponent<Nudger>()->square = rect;
     }
-    engine::Ref<CoreShareMeter> meter(canvas->AddComponent<CoreShareMeter>());
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.max_frames = kMenuFrames;
+    if (tutorial) {
+        auto registry = Shell::ExternalLogicGameDatasContainer::Load(Shell::ExternalLogicGameDatasContainer::c_defaultPath);
+        if (!registry || registry->entries().empty()) return 5;
+        Shell::GameSC::Load({registry->entries().front().first, 0}, false);
+        for (int frame = 0; frame < 600 && !LoadedGame(); ++frame) eng.Step(1.0f / 60);
+        if (!LoadedGame()) return 5;
+        canvas = engine::GameObject::Find("LogicGameTutorialController");
+        if (!canvas) return 6;
+        options.max_frames = kTutorialFrames;
+    }
+    engine::Ref<CoreShareMeter> meter(canvas->AddComponent<CoreShareMeter>());
+    if (tutorial) meter->settleFrames = kTutorialSettleFrames;
     if (engine::sdl::RunWindow(eng, options) != 0 || !meter) return 3;
     std::printf("core_share %f\n", meter->Share());
+    // How much the last frame draws: its commands, and their areas on the screen in screens.
+    const engine::DrawList& list = engine::RenderSystem::Get().drawList();
+    engine::sdl::RedrawGate gate;
+    gate.NeedsDrawing(list);
+    std::printf("commands %zu screens_covered %.2f\n", list.commands.size(), gate.coverage());
     Ready();
     return 0;
 }
@@ -176,7 +203,7 @@ int RunChild(const std::string& mode, const std::string& dataDir) {
         Ready();
         return 0;
     }
-    if (mode == "still" || mode == "moving") return RunMenuInTheWindow(mode == "moving", eng);
+    if (mode == "still" || mode == "moving" || mode == "tutorial") return RunMenuInTheWindow(mode, eng);
     engine::sdl::WindowOptions options;
     options.profile = "phone";
     options.vsync = false;
@@ -339,6 +366,15 @@ void BM_MenuInTheWindow(benchmark::State& state) {
     state.counters["core_share_percent"] = benchmark::Counter(total * 100, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuInTheWindow)->ArgName("moving")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The game screen with the first level of a fresh install in the window, only its tutorial hand
+// moving: the share of one core, as above, over the five seconds after the first four.
+void BM_TutorialInTheWindow(benchmark::State& state) {
+    double total = 0;
+    if (!TimeChildren(state, "tutorial", true, [&](const ChildReport& report) { total += report.coreShare; })) return;
+    state.counters["core_share_percent"] = benchmark::Counter(total * 100, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TutorialInTheWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Headless, from process start: the child's start, the splash and the menu, no display needed.
 void BM_ProcessStartHeadless(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -32,10 +33,18 @@ bool IsWithin(const fs::path& path, const fs::path& root) {
 }  // namespace
 
 fs::path CanonicalAssetsRoot() {
+    // Made canonical once per assets path: every resource lookup asks for it.
+    static std::mutex mutex;
+    static fs::path made_from, made;
+    const fs::path assets = Application::AssetsPath();
+    std::lock_guard lock(mutex);
+    if (!made_from.empty() && made_from == assets) return made;
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(Application::AssetsPath(), ec);
-    if (ec) root = Application::AssetsPath().lexically_normal();
+    fs::path root = fs::weakly_canonical(assets, ec);
+    if (ec) root = assets.lexically_normal();
     if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // "dir/"
+    made_from = assets;
+    made = root;
     return root;
 }
 
@@ -63,8 +72,10 @@ std::optional<fs::path> ResolveAssetPath(std::string_view relative) {
         if (ec || st.type() == fs::file_type::symlink) return Refuse(relative);
     }
 
-    fs::path full = fs::weakly_canonical(root / rel, ec);
-    if (ec || !IsWithin(full, root)) return Refuse(relative);
+    // The root is canonical and nothing below it is a link or "..", so the plain form is too.
+    fs::path full = (root / rel).lexically_normal();
+    if (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
+    if (!IsWithin(full, root)) return Refuse(relative);
     return full;
 }
 

@@ -30,10 +30,23 @@ bool ToPixels(const Rect& r, SDL_Rect& out) {
     return true;
 }
 
+// A clip in whole pixels scaled as SDL scales a clip of its logical size (start down, size up).
+SDL_Rect Scaled(const SDL_Rect& r, Vector2 scale) {
+    const double x = std::floor(r.x * static_cast<double>(scale.x)), y = std::floor(r.y * static_cast<double>(scale.y));
+    return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::ceil(r.w * static_cast<double>(scale.x))),
+            static_cast<int>(std::ceil(r.h * static_cast<double>(scale.y)))};
+}
+
+// The overlap of two rectangles; false when they do not overlap.
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
 }  // namespace
 
 DrawListRasterizer::~DrawListRasterizer() {
     for (auto& [id, c] : textures_) SDL_DestroyTexture(c.texture);
+    if (kept_) SDL_DestroyTexture(kept_);
 }
 
 size_t DrawListRasterizer::cachedTextureBytes() const {
@@ -100,22 +113,81 @@ SDL_Texture* DrawListRasterizer::TextureFor(const TexturePtr& t) {
 }
 
 void DrawListRasterizer::Draw(const DrawList& list) {
+    kept_stale_ = true;
     DropDeadTextures();
-    DrawCommands(list);
+    DrawCommands(list, {});
     // Uploads come in bursts when a screen opens; the conversion buffer is not kept between them.
     if (convert_.capacity() > kKeptConvertBytes) std::vector<uint8_t>().swap(convert_);
 }
 
-void DrawListRasterizer::DrawCommands(const DrawList& list) {
+SDL_Texture* DrawListRasterizer::DrawKept(const DrawList& list, const Rect& damage, bool whole, int width, int height,
+                                         Vector2 scale) {
+    if (!SDL_RenderTargetSupported(renderer_) || width <= 0 || height <= 0) return nullptr;
+    if (kept_ && (kept_width_ != width || kept_height_ != height)) {
+        SDL_DestroyTexture(kept_);
+        kept_ = nullptr;
+    }
+    if (!kept_) {
+        kept_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!kept_) return nullptr;
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+        kept_width_ = width;
+        kept_height_ = height;
+        whole = true;
+    }
+    if (kept_stale_ || scale.x != kept_scale_.x || scale.y != kept_scale_.y) whole = true;
+    kept_stale_ = false;
+    kept_scale_ = scale;
+    // The damage in the picture's whole pixels, a pixel wider each way for the edges' rounding.
+    SDL_Rect area{0, 0, width, height};
+    if (!whole) {
+        const int x0 = static_cast<int>(std::floor(damage.xMin() * scale.x)) - 1;
+        const int y0 = static_cast<int>(std::floor(damage.yMin() * scale.y)) - 1;
+        const int x1 = static_cast<int>(std::ceil(damage.xMax() * scale.x)) + 1;
+        const int y1 = static_cast<int>(std::ceil(damage.yMax() * scale.y)) + 1;
+        const SDL_Rect grown{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Rect all{0, 0, width, height};
+        if (!Overlap(grown, all, area)) return kept_;
+    }
+    if (SDL_SetRenderTarget(renderer_, kept_) != 0) return nullptr;
+    DropDeadTextures();
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    DrawCommands(list, {scale, &area});
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ++kept_draws_;
+    if (convert_.capacity() > kKeptConvertBytes) std::vector<uint8_t>().swap(convert_);
+    return kept_;
+}
+
+void DrawListRasterizer::DrawCommands(const DrawList& list, const Placement& at) {
+    const Vector2 scale = at.scale;
+    // Without an area: clips as they are, the renderer's own scaling applied by SDL. With one:
+    // every clip within it.
+    auto set_clip = [&](const Rect* clip) {
+        if (!at.area) {
+            SDL_Rect pixels;
+            if (clip && !ToPixels(*clip, pixels)) return false;
+            SDL_RenderSetClipRect(renderer_, clip ? &pixels : nullptr);
+            return true;
+        }
+        SDL_Rect pixels, within = *at.area;
+        if (clip && (!ToPixels(*clip, pixels) || !Overlap(Scaled(pixels, scale), *at.area, within))) return false;
+        SDL_RenderSetClipRect(renderer_, &within);
+        return true;
+    };
     size_t next_clear = 0;
     auto clears_before = [&](size_t command) {
         for (; next_clear < list.clears.size() && list.clears[next_clear].before_command <= command; ++next_clear) {
             const DrawList::Clear& c = list.clears[next_clear];
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            set_clip(nullptr);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b),
                                    ToByte(c.color.a));
-            SDL_FRect area{c.area.x, c.area.y, c.area.width, c.area.height};
+            SDL_FRect area{c.area.x * scale.x, c.area.y * scale.y, c.area.width * scale.x, c.area.height * scale.y};
             SDL_RenderFillRectF(renderer_, &area);
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -125,24 +197,28 @@ void DrawListRasterizer::DrawCommands(const DrawList& list) {
         clears_before(i);
         const DrawCommand& cmd = list.commands[i];
         if (cmd.indices.empty() || cmd.vertices.empty()) continue;
+        vertices_.clear();
+        float x0 = cmd.vertices[0].position.x * scale.x, x1 = x0;
+        float y0 = cmd.vertices[0].position.y * scale.y, y1 = y0;
+        for (const DrawVertex& v : cmd.vertices) {
+            const SDL_FPoint p{v.position.x * scale.x, v.position.y * scale.y};
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+            vertices_.push_back(
+                {p, {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}, {v.uv.x, v.uv.y}});
+        }
+        // Wholly outside the area: nothing of it would be drawn.
+        if (at.area && (x1 < static_cast<float>(at.area->x) || x0 > static_cast<float>(at.area->x + at.area->w) ||
+                        y1 < static_cast<float>(at.area->y) || y0 > static_cast<float>(at.area->y + at.area->h)))
+            continue;
         SDL_Texture* texture = nullptr;
         if (cmd.texture) {
             texture = TextureFor(cmd.texture);
             if (!texture) continue;
         }
-        if (cmd.clipped) {
-            SDL_Rect clip;
-            if (!ToPixels(cmd.clip, clip)) continue;
-            SDL_RenderSetClipRect(renderer_, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-        }
-        vertices_.clear();
-        for (const DrawVertex& v : cmd.vertices) {
-            vertices_.push_back({{v.position.x, v.position.y},
-                                 {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                                 {v.uv.x, v.uv.y}});
-        }
+        if (!set_clip(cmd.clipped ? &cmd.clip : nullptr)) continue;
         if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                                cmd.indices.data(), static_cast<int>(cmd.indices.size())) != 0 &&
             !warned_geometry_) {

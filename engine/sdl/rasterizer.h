@@ -36,10 +36,19 @@ public:
     // scaling of the renderer). Does not present.
     void Draw(const DrawList& list);
 
+    // Draws the list into a picture this rasteriser keeps (a render target of `width` x `height`
+    // pixels, the list's pixels scaled by `scale`): only `damage` (list pixels) is drawn again
+    // over the last picture, or all of it when `whole`, the picture is new or a Draw came since.
+    // Null when the renderer has no render targets (then Draw the whole list instead). Does not
+    // present.
+    SDL_Texture* DrawKept(const DrawList& list, const Rect& damage, bool whole, int width, int height, Vector2 scale);
+
     size_t cachedTextures() const { return textures_.size(); }
     // Pixel bytes of the textures the renderer holds now (four a pixel).
     size_t cachedTextureBytes() const;
     uint64_t uploads() const { return uploads_; }
+    // Frames drawn into the kept picture (whole or in part).
+    uint64_t keptDraws() const { return kept_draws_; }
 
 private:
     struct Cached {
@@ -53,15 +62,27 @@ private:
     // Dropping textures of at least this many pixel bytes in one frame gives free heap pages back.
     static constexpr size_t kTrimAfterDroppedBytes = 256 * 1024;
 
+    // How a list's pixels land on the renderer's target: scaled by `scale` and, when `area` is
+    // set, only within it (target pixels; commands wholly outside it are left out).
+    struct Placement {
+        Vector2 scale{1, 1};
+        const SDL_Rect* area = nullptr;
+    };
+
     SDL_Texture* TextureFor(const TexturePtr& texture);
     void DropDeadTextures();
-    void DrawCommands(const DrawList& list);
+    void DrawCommands(const DrawList& list, const Placement& placement);
 
     SDL_Renderer* renderer_;
     bool smooth_;
     std::unordered_map<uint64_t, Cached> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<uint8_t> convert_;
+    SDL_Texture* kept_ = nullptr;
+    bool kept_stale_ = true;
+    uint64_t kept_draws_ = 0;
+    int kept_width_ = 0, kept_height_ = 0;
+    Vector2 kept_scale_;
     uint64_t uploads_ = 0;
     bool warned_geometry_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -161,6 +162,11 @@ bool Window::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The kept picture may be gone with the renderer's targets.
+                gate_.Invalidate();
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 SetPaused(true);
                 break;
@@ -182,9 +188,31 @@ bool Window::PumpEvents() {
 
 bool Window::Present(const DrawList& list) {
     if (!renderer_ || !gate_.NeedsDrawing(list)) return false;
+    // A screen of many layers is kept as a picture, the screen's part of the window pixel for
+    // pixel, and only the damage is drawn into it again; copying it costs about as much as
+    // drawing two screens' worth of layers, so a light screen is drawn whole, as it is.
+    SDL_Texture* kept = nullptr;
+    Vector2 scale{1, 1};
+    int width = 0, height = 0;
+    if (gate_.coverage() >= kKeptFromCoverage) {
+        SDL_RenderGetScale(renderer_, &scale.x, &scale.y);
+        width = static_cast<int>(std::ceil(static_cast<float>(list.width) * scale.x));
+        height = static_cast<int>(std::ceil(static_cast<float>(list.height) * scale.y));
+        kept = rasterizer_->DrawKept(list, gate_.damage(), gate_.wholeDamage(), width, height, scale);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    rasterizer_->Draw(list);
+    // The kept picture covers the window unless it is shown with bars.
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (!kept || view.x != 0 || view.y != 0 || width < out_w || height < out_h) SDL_RenderClear(renderer_);
+    if (kept) {
+        const SDL_FRect to{0, 0, static_cast<float>(width) / scale.x, static_cast<float>(height) / scale.y};
+        SDL_RenderCopyF(renderer_, kept, nullptr, &to);
+    } else {
+        rasterizer_->Draw(list);
+    }
     SDL_RenderPresent(renderer_);
     return true;
 }

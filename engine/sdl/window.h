@@ -72,6 +72,9 @@ public:
     // since the last frame drawn; true when it drew.
     bool Present(const DrawList& list);
     const RedrawGate& redrawGate() const { return gate_; }
+    // Screens' worth of layers (RedrawGate::coverage) from which a frame is kept as a picture
+    // and only its damage drawn again.
+    static constexpr float kKeptFromCoverage = 2;
 
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }

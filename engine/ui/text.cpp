@@ -1,8 +1,9 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "engine/ui/rect_transform.h"
 
@@ -125,6 +126,44 @@ float Text::preferredHeight() const {
     return l.HeightOf(l.lines.size(), line_spacing_) / canvasScale();
 }
 
+namespace {
+
+// Best fits found so far, by FitMemoKey; emptied when full.
+constexpr size_t kFitMemoSize = 4096;
+
+std::unordered_map<std::string, int>& FitMemo() {
+    static std::unordered_map<std::string, int> memo;
+    return memo;
+}
+
+template <class T>
+void AppendBytes(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+}  // namespace
+
+// Everything a best fit depends on, as bytes: the fields after the text, then the text.
+std::string Text::FitMemoKey(const FitKey& key) {
+    std::string out;
+    out.reserve(64 + key.base.text.size());
+    AppendBytes(out, key.base.font);
+    AppendBytes(out, key.base.px);
+    AppendBytes(out, key.base.bold);
+    AppendBytes(out, key.base.rich);
+    AppendBytes(out, key.base.wrap);
+    AppendBytes(out, key.size.x);
+    AppendBytes(out, key.size.y);
+    AppendBytes(out, key.spacing);
+    AppendBytes(out, key.min);
+    AppendBytes(out, key.max);
+    AppendBytes(out, key.overflow_h);
+    AppendBytes(out, key.overflow_v);
+    AppendBytes(out, key.scale);
+    out += key.base.text;
+    return out;
+}
+
 const TextLayout& Text::LayoutForRect() {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
@@ -140,8 +179,18 @@ const TextLayout& Text::LayoutForRect() {
                best_min_,
                best_max_,
                horizontal_ == HorizontalWrapMode::Overflow,
-               vertical_ == VerticalWrapMode::Overflow};
+               vertical_ == VerticalWrapMode::Overflow,
+               canvasScale()};
     if (!fit_valid_ || !(key == fit_key_)) {
+        // A fit found once holds for every text with the same key: a screen opened again fits
+        // its texts without measuring them again at every size tried.
+        std::string memo_key = FitMemoKey(key);
+        if (auto found = FitMemo().find(memo_key); found != FitMemo().end()) {
+            size_used_ = found->second;
+            fit_key_ = key;
+            fit_valid_ = true;
+            return Layout(rect_, size_used_, wrap);
+        }
         float ps = canvasScale();
         // Whole words only: each word on a line of its own, unwrapped, gives the widest.
         std::string words = text_;
@@ -167,6 +216,8 @@ const TextLayout& Text::LayoutForRect() {
         size_used_ = best;
         fit_key_ = key;
         fit_valid_ = true;
+        if (FitMemo().size() >= kFitMemoSize) FitMemo().clear();
+        FitMemo().emplace(std::move(memo_key), best);
     }
     return Layout(rect_, size_used_, wrap);
 }

@@ -126,8 +126,10 @@ class Text : public Graphic, public ILayoutElement {
         float spacing = 1;
         int min = 0, max = 0;
         bool overflow_h = false, overflow_v = false;
+        float scale = 1;
         bool operator==(const FitKey&) const = default;
     };
+    static std::string FitMemoKey(const FitKey& key);
     FitKey fit_key_;
     bool fit_valid_ = false;
     TexturePtr texture_;

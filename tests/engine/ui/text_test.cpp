@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 
 #include "engine/platform/application.h"
@@ -113,6 +115,41 @@ TEST_F(TextTest, BestFitKeepsEveryWordWhole) {
     const int fitted = text->fontSizeUsed();
     EXPECT_LT(fitted, 60);
     EXPECT_EQ(text->lineCount(), 2);
+}
+
+// A fit found for one text is reused by texts of the same key only: each thing the fit depends on,
+// changed alone, gives its own size, and going back gives the first one again.
+TEST_F(TextTest, BestFitsAreSharedOnlyBetweenTextsOfTheSameKey) {
+    auto base = [&] {
+        text->SetText("Best fit makes this sentence smaller until it fits the box");
+        text->SetBestFit(true);
+        text->SetBestFitMinSize(8);
+        text->SetBestFitMaxSize(60);
+        text->SetLineSpacing(1);
+        text->rectTransform()->SetSizeDelta({200, 100});
+    };
+    base();
+    const int fitted = text->fontSizeUsed();
+    ASSERT_GT(fitted, 12);
+    ASSERT_LT(fitted, 40);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a wider rect", [&] { text->rectTransform()->SetSizeDelta({400, 100}); }},
+        {"a taller rect", [&] { text->rectTransform()->SetSizeDelta({200, 300}); }},
+        {"another text", [&] { text->SetText("Short"); }},
+        {"a smaller largest size", [&] { text->SetBestFitMaxSize(12); }},
+        {"a larger smallest size", [&] { text->SetBestFitMinSize(40); }},
+        {"wider line spacing", [&] { text->SetLineSpacing(3); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_NE(text->fontSizeUsed(), fitted) << c.what;
+        base();
+        EXPECT_EQ(text->fontSizeUsed(), fitted) << "back from " << c.what;
+    }
 }
 
 TEST_F(TextTest, RasterisesOnlyWhenTheTextChanges) {
