@@ -175,49 +175,93 @@ TEST_F(FilePrefStoreTest, MissingFileIsAnEmptyStore) {
     EXPECT_TRUE(Log::Captured().empty());
 }
 
-TEST_F(FilePrefStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::vector<std::string> contents = {
-        "",
-        "{\"a\": {\"t\": \"int\", \"v\": 1}",
-        "not json at all",
-        "[1, 2]",
-        "{\"a\": 5}",
-        "{\"a\": {\"t\": \"int\"}}",
-        "{\"a\": {\"t\": \"int\", \"v\": \"5\"}}",
-        "{\"a\": {\"t\": \"int\", \"v\": 1.5}}",
-        "{\"a\": {\"t\": \"int\", \"v\": 4294967296}}",
-        "{\"a\": {\"t\": \"float\", \"v\": \"fast\"}}",
-        "{\"a\": {\"t\": \"string\", \"v\": null}}",
-        "{\"a\": {\"t\": \"blob\", \"v\": 1}}",
-        "{\"good\": {\"t\": \"int\", \"v\": 1}, \"z\": {\"t\": \"int\", \"v\": []}}",
-        "{\"a\": \"\xff\xfe\"}",
+// One entry that does not decode costs only itself: the others are kept and the file stays.
+TEST_F(FilePrefStoreTest, ABadEntryIsDroppedAndTheOthersKept) {
+    const std::vector<std::string> badEntries = {
+        "5",
+        "{\"t\": \"int\"}",
+        "{\"t\": \"int\", \"v\": \"5\"}",
+        "{\"t\": \"int\", \"v\": 1.5}",
+        "{\"t\": \"int\", \"v\": 4294967296}",
+        "{\"t\": \"int\", \"v\": []}",
+        "{\"t\": \"float\", \"v\": \"fast\"}",
+        "{\"t\": \"string\", \"v\": null}",
+        "{\"t\": \"blob\", \"v\": 1}",
+        "{\"t\": \"string\", \"v\": \"\xff\xfe\"}",
+        "{\"t\": \"string\", \"v\": \"\\ud800 alone\"}",
+        "{\"t\": \"string\", \"v\": " + std::string(200, '[') + std::string(200, ']') + "}",
     };
-    const fs::path bad = dir_ / "prefs.json.bad";
-    for (const std::string& content : contents) {
-        SCOPED_TRACE(content);
+    for (const std::string& entry : badEntries) {
+        SCOPED_TRACE(entry);
         Log::ClearCaptured();
-        WriteText(bad, "an older unreadable file");
-        WriteText(file_, content);
+        const std::string text = "{\"good\": {\"t\": \"int\", \"v\": 1},\n \"a\": " + entry +
+                                 ",\n \"after\": {\"t\": \"string\", \"v\": \"x\"}}";
+        WriteText(file_, text);
 
         FilePrefStore store(file_);
+        EXPECT_EQ(store.GetInt("good"), 1);
+        EXPECT_EQ(store.GetString("after"), "x");
         EXPECT_FALSE(store.HasKey("a"));
-        EXPECT_FALSE(store.HasKey("good"));
+        EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+        EXPECT_EQ(ReadText(file_), text);
+        const auto lines = Log::Captured();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text.rfind("PlayerPrefs : entry a dropped (", 0), 0u) << lines[0].text;
+    }
+    // A name that is no UTF-8 is dropped the same way.
+    WriteText(file_, "{\"\xc3(\": {\"t\": \"int\", \"v\": 2}, \"good\": {\"t\": \"int\", \"v\": 1}}");
+    Log::ClearCaptured();
+    FilePrefStore store(file_);
+    EXPECT_EQ(store.GetInt("good"), 1);
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    EXPECT_NE(Log::Captured()[0].text.find("dropped (bad name"), std::string::npos);
+}
+
+// A file that is not one whole object is kept aside under a name of its own, never over an
+// earlier copy; the whole entries read before the fault are kept and written anew.
+TEST_F(FilePrefStoreTest, AFileThatIsNoWholeObjectIsKeptAsideWithTheEntriesBeforeTheFault) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> kept;
+    };
+    const std::string good = "{\"good\": {\"t\": \"int\", \"v\": 1}, ";
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"not json at all", {}},
+        {"[1, 2]", {}},
+        {"{\"a\": {\"t\": \"int\", \"v\": 1}", {}},
+        {good + "\"a\": {\"t\": \"int\", \"v\": 23", {"good"}},
+        {good + "\"a\": {\"t\": \"int\", \"v\": 2}, \"b\": {\"t\": \"str", {"good", "a"}},
+        {good + "\"a\": 5 6}", {"good"}},
+        {good + "\"a\": {\"t\": \"int\", \"v\": 2}} and more", {"good", "a"}},
+    };
+    const fs::path older = dir_ / "prefs.json.bad";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        Log::ClearCaptured();
+        WriteText(older, "an older unreadable file");
+        WriteText(file_, c.text);
+
+        FilePrefStore store(file_);
+        for (const char* key : {"good", "a", "b"})
+            EXPECT_EQ(store.HasKey(key), std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end()) << key;
         EXPECT_FALSE(fs::exists(file_));
-        EXPECT_EQ(ReadText(bad), content);
+        EXPECT_EQ(ReadText(older), "an older unreadable file");
+        EXPECT_EQ(ReadText(dir_ / "prefs.json.bad.2"), c.text);
         const auto lines = Log::Captured();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, LogLevel::Error);
-        EXPECT_NE(lines[0].text.find("PlayerPrefs : unreadable preference file kept aside as " +
-                                     bad.string()),
-                  std::string::npos)
+        EXPECT_NE(lines[0].text.find("kept aside as " + (dir_ / "prefs.json.bad.2").string()), std::string::npos)
             << lines[0].text;
 
-        // Saving afresh must not touch the kept copy.
-        store.SetInt("a", 1);
+        // What was kept is written anew at the next save; the copies stay as they are.
         store.Save();
-        EXPECT_EQ(ReadText(bad), content);
-        EXPECT_EQ(FilePrefStore(file_).GetInt("a"), 1);
-        fs::remove(file_);
+        EXPECT_EQ(fs::exists(file_), !c.kept.empty());
+        store.SetInt("z", 1);
+        store.Save();
+        EXPECT_EQ(FilePrefStore(file_).GetInt("z"), 1);
+        EXPECT_EQ(ReadText(dir_ / "prefs.json.bad.2"), c.text);
     }
 }
 
