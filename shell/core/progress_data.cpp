@@ -1,14 +1,15 @@
 #include "shell/core/progress_data.h"
 
-#include <fstream>
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "core/utils/device_info_helper.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "shell/core/safe_file.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 using engine::Format;
 using engine::Log;
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(Format("GameDataFiles : cannot read {0}", file.string()));
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 template <class Json>
 bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
@@ -44,10 +32,16 @@ bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
     return false;
 }
 
-// Parses the object text; none for an empty text, none (logged) when it is no JSON object.
-std::optional<nlohmann::json> ParseObject(std::string_view text, const char* errorLine) {
+// Parses the object text, building only the outermost members named in `keep` (so members the
+// record does not know cost no memory and no lookups); none for an empty text, none (logged)
+// when it is no JSON object.
+std::optional<nlohmann::json> ParseObject(std::string_view text, const char* errorLine,
+                                          std::initializer_list<std::string_view> keep) {
     if (text.empty()) return std::nullopt;
-    std::optional<nlohmann::json> j = engine::json::Parse(text);
+    std::optional<nlohmann::json> j = engine::json::Parse<nlohmann::json>(
+        text, nullptr, [keep](int depth, const std::string& name) {
+            return depth == 1 && std::find(keep.begin(), keep.end(), name) != keep.end();
+        });
     if (!j || !j->is_object()) {
         Log::Error(std::string(errorLine) + engine::TextPrefix(text));
         return std::nullopt;
@@ -142,11 +136,29 @@ std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(
     Log::Info("DecodeData " + engine::TextPrefix(text));
     // Kinds keep the order of their first completion, so the object is read in file order.
     if (text.empty()) return std::nullopt;
-    std::optional<nlohmann::ordered_json> j = engine::json::Parse<nlohmann::ordered_json>(text);
+    // Only the three members and the kinds of the map are built: an ordered object looks a name
+    // up by walking its members, so building thousands of others made reading quadratic.
+    std::string member;
+    std::vector<std::string> unknownKinds;
+    auto keep = [&member, &unknownKinds](int depth, const std::string& name) {
+        if (depth == 1) {
+            member = name;
+            return name == "levelsPassed" || name == "completedLogicGamesDict" || name == "lastPlayedLogicGameType";
+        }
+        if (depth != 2 || member != "completedLogicGamesDict") return false;
+        LogicGameType type;
+        if (TryParseLogicGameType(name, type)) return true;
+        unknownKinds.push_back(name);
+        return false;
+    };
+    std::optional<nlohmann::ordered_json> j = engine::json::Parse<nlohmann::ordered_json>(text, nullptr, keep);
     if (!j || !j->is_object()) {
         Log::Error("Decoding GameProgressData error decodedText " + engine::TextPrefix(text));
         return std::nullopt;
     }
+    if (auto it = j->find("completedLogicGamesDict"); it != j->end() && it->is_object())
+        for (const std::string& name : unknownKinds)
+            Log::Error(Format("GameProgressData : unknown logic game type {0} skipped", engine::TextPrefix(name)));
 
     GameProgressData data;
     ReadInt(*j, "levelsPassed", data._levelsPassed, "GameProgressData");
@@ -157,10 +169,7 @@ std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(
         } else {
             for (const auto& [name, indices] : it->items()) {
                 LogicGameType type;
-                if (!TryParseLogicGameType(name, type)) {
-                    Log::Error(Format("GameProgressData : unknown logic game type {0} skipped", name));
-                    continue;
-                }
+                if (!TryParseLogicGameType(name, type)) continue;  // logged above
                 if (!indices.is_array()) {
                     Log::Error(Format("GameProgressData : completed levels of {0} are not a list; skipped", name));
                     continue;
@@ -215,7 +224,7 @@ std::string PlayerData::GenerateJsonAndEncodeData() const {
 
 std::optional<PlayerData> PlayerData::DecodeJsonAndGenerateGameData(std::string_view text) {
     Log::Info("DecodeData " + engine::TextPrefix(text));
-    std::optional<nlohmann::json> j = ParseObject(text, "Decoding PlayerData error decodedText ");
+    std::optional<nlohmann::json> j = ParseObject(text, "Decoding PlayerData error decodedText ", {"rankIndex", "rankScore"});
     if (!j) return std::nullopt;
     int rankIndex = 0;
     int rankScore = 0;
@@ -243,7 +252,7 @@ bool GameProgressDataProvider::ChangeData(GameProgressData data) {
 
 void GameProgressDataProvider::LoadData() {
     const std::filesystem::path file = FilePath();
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = engine::Files::ReadStored(file);
     std::optional<GameProgressData> decoded;
     if (text) {
         decoded = GameProgressData::DecodeJsonAndGenerateGameData(*text);
@@ -274,7 +283,7 @@ bool PlayerDataProvider::ChangeData(PlayerData data) {
 void PlayerDataProvider::LoadData(const PlayerConfig& playerConfig) {
     _playerConfig = playerConfig;
     const std::filesystem::path file = FilePath();
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = engine::Files::ReadStored(file);
     std::optional<PlayerData> decoded;
     if (text) {
         decoded = PlayerData::DecodeJsonAndGenerateGameData(*text);
