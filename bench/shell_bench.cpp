@@ -2,9 +2,13 @@
 // the one the game writes beside large ones of other shapes.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,15 +59,9 @@ std::string RepeatedIndicesProgress(std::size_t bytes) {
     return text + "]}, \"lastPlayedLogicGameType\": 0}";
 }
 
-// Resident memory in bytes: the current figure, or the peak since ResetPeak.
-std::size_t ResidentBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::string(field).size())) * 1024;
-    return 0;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Heap bytes in use and their peak, counted by the operators new and delete below.
+std::atomic<std::size_t> g_liveBytes{0};
+std::atomic<std::size_t> g_peakBytes{0};
 
 // Reads the file through the provider, as the start-up does; reports the file's size and the
 // memory the reading took at its peak above what was in use before, as multiples of the size.
@@ -77,12 +75,14 @@ void ReadProgress(benchmark::State& state, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
     double peak = 0;
     for (auto _ : state) {
-        const std::size_t before = ResidentBytes("VmRSS:");
-        ResetPeak();
-        Shell::GameProgressDataProvider provider;
-        provider.LoadData();
-        benchmark::DoNotOptimize(provider.Data().GetTotalCompletedLevelsCount());
-        peak = std::max(peak, static_cast<double>(ResidentBytes("VmHWM:")) - static_cast<double>(before));
+        const std::size_t before = g_liveBytes.load();
+        g_peakBytes = before;
+        {
+            Shell::GameProgressDataProvider provider;
+            provider.LoadData();
+            benchmark::DoNotOptimize(provider.Data().GetTotalCompletedLevelsCount());
+        }
+        peak = std::max(peak, static_cast<double>(g_peakBytes.load() - before));
     }
     state.counters["file_KB"] = static_cast<double>(text.size()) / 1024;
     state.counters["peak_per_file_byte"] = peak / static_cast<double>(text.size());
@@ -101,5 +101,20 @@ BENCHMARK_CAPTURE(ReadProgress, forty_eight_MB_of_repeated_indices, RepeatedIndi
     ->Iterations(2);
 
 }  // namespace
+
+void* operator new(std::size_t bytes) {
+    void* p = std::malloc(bytes == 0 ? 1 : bytes);
+    if (!p) throw std::bad_alloc();
+    const std::size_t live = g_liveBytes += malloc_usable_size(p);
+    for (std::size_t peak = g_peakBytes; live > peak && !g_peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 BENCHMARK_MAIN();
