@@ -86,6 +86,13 @@ TEST_F(StoredFilesFlow, AFirstRunOnAFullOrReadOnlyDiskReachesTheMenu) {
         host.ClearLog();
         engine::Files::SimulateDisk(disk);
         StartToMenu(true);
+        // More saves while the disk still refuses: the log has said it already.
+        for (int i = 0; i < 2; ++i) {
+            Shell::GameDataManager::Instance()->IncreaseRankScore(1);
+            engine::PlayerPrefs::SetInt("numberOfStarts", 10 + i);
+            engine::PlayerPrefs::Save();
+            host.Step();
+        }
         EXPECT_FALSE(fs::exists(Prefs()));
         EXPECT_EQ(host.LogCount("PlayerPrefs : cannot save preferences"), 1u);
         EXPECT_EQ(host.LogCount("progress cannot be saved"), 1u);
