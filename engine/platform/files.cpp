@@ -111,6 +111,29 @@ bool ClearTemporaryName(const fs::path& temp, std::string& err) {
     return true;
 }
 
+enum class Written { Done, Stopped, Failed };
+
+// Writes `content` in chunks, each a step of `budget`; Stopped when the test hook ends it.
+Written WriteAll(int fd, std::string_view content, std::size_t chunk, StepBudget& budget, const fs::path& path,
+                 std::string& err) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        if (!budget.Take()) return Written::Stopped;
+        if (int refused = Refusal(true)) {
+            err = ErrnoText("cannot write", path, refused);
+            return Written::Failed;
+        }
+        const ssize_t wrote = ::write(fd, content.data() + done, std::min(chunk, content.size() - done));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            err = ErrnoText("cannot write", path, errno);
+            return Written::Failed;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return Written::Done;
+}
+
 bool Flush(int fd) {
     {
         std::lock_guard lock(TheState().mutex);
@@ -170,28 +193,12 @@ bool Files::ReplaceAtomically(const fs::path& file, std::string_view content, st
         err = ErrnoText("cannot create", temp, errno);
         return false;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < content.size()) {
-        if (!budget.Take()) {
-            ::close(fd);
-            return false;
-        }
-        const std::size_t want = std::min(chunk, content.size() - done);
-        if (int refused = Refusal(true)) {
-            err = ErrnoText("cannot write", temp, refused);
-            ok = false;
-            break;
-        }
-        ssize_t wrote = ::write(fd, content.data() + done, want);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            err = ErrnoText("cannot write", temp, errno);
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(wrote);
-        }
+    const Written written = WriteAll(fd, content, chunk, budget, temp, err);
+    if (written == Written::Stopped) {
+        ::close(fd);
+        return false;
     }
+    bool ok = written == Written::Done;
     if (ok && !budget.Take()) {
         ::close(fd);
         return false;
@@ -245,18 +252,8 @@ bool Files::Append(const fs::path& file, std::string_view content, std::string* 
         err = file.string() + " is " + KindOf(st) + ", not a file";
         return false;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < content.size()) {
-        const ssize_t wrote = ::write(fd, content.data() + done, content.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            err = ErrnoText("cannot write", file, errno);
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(wrote);
-        }
-    }
+    StepBudget unlimited(-1);
+    const bool ok = WriteAll(fd, content, content.size(), unlimited, file, err) == Written::Done;
     ::close(fd);
     return ok;
 }

@@ -3,28 +3,20 @@
 // still lets a first run through the consent questions.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/platform/files.h"
 #include "shell/core/progress_data.h"
 #include "tests/app/app_flow_support.h"
+#include "tests/shell/support/shell_fixtures.h"
 
 namespace app_flow {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using shell_test::ReadFile;
+using shell_test::WriteTextFile;
 
 class StoredFilesFlow : public AppFlowFixture {
 protected:
@@ -41,7 +33,7 @@ protected:
 };
 
 TEST_F(StoredFilesFlow, OneBadPreferenceAmongGoodOnesCostsOnlyItself) {
-    WriteText(Prefs(), "{\"VTR_appPolicyAccepted\": {\"t\": \"int\", \"v\": 1},\n"
+    WriteTextFile(Prefs(), "{\"VTR_appPolicyAccepted\": {\"t\": \"int\", \"v\": 1},\n"
                        " \"musicEnabled\": {\"t\": \"string\", \"v\": \"\\udc00\"},\n"
                        " \"VTR_userAge\": {\"t\": \"int\", \"v\": 30},\n"
                        " \"numberOfStarts\": {\"t\": \"int\", \"v\": 7}}");
@@ -62,16 +54,16 @@ TEST_F(StoredFilesFlow, TwoDamagedFilesInARowAreBothKept) {
     fs::create_directories(player.string() + ".bad");
     for (const char* text : {"{\"levelsPassed\": ", "[\"second\"]"}) {
         SCOPED_TRACE(text);
-        WriteText(progress, text);
-        WriteText(player, text);
+        WriteTextFile(progress, text);
+        WriteTextFile(player, text);
         Relaunch();
         StartToMenu(false);
     }
-    EXPECT_EQ(ReadText(progress.string() + ".bad"), "{\"levelsPassed\": ");
-    EXPECT_EQ(ReadText(progress.string() + ".bad.2"), "[\"second\"]");
+    EXPECT_EQ(ReadFile(progress.string() + ".bad"), "{\"levelsPassed\": ");
+    EXPECT_EQ(ReadFile(progress.string() + ".bad.2"), "[\"second\"]");
     EXPECT_TRUE(fs::is_directory(player.string() + ".bad"));
-    EXPECT_EQ(ReadText(player.string() + ".bad.2"), "{\"levelsPassed\": ");
-    EXPECT_EQ(ReadText(player.string() + ".bad.3"), "[\"second\"]");
+    EXPECT_EQ(ReadFile(player.string() + ".bad.2"), "{\"levelsPassed\": ");
+    EXPECT_EQ(ReadFile(player.string() + ".bad.3"), "[\"second\"]");
     EXPECT_EQ(host.LogCount("SafeFile : unreadable " + progress.string() + " kept as"), 2u);
 }
 
@@ -113,17 +105,17 @@ TEST_F(StoredFilesFlow, ADamagedFileThatCannotBeSetAsideIsNotWrittenOver) {
     engine::PlayerPrefs::SetInt("VTR_userAge", 30);
     engine::PlayerPrefs::Save();
     const fs::path player = Shell::PlayerDataProvider::FilePath();
-    WriteText(player, "{\"rankIndex\": 1, \"rankScore\": ");
+    WriteTextFile(player, "{\"rankIndex\": 1, \"rankScore\": ");
     Relaunch();
     engine::Files::SimulateDisk(engine::Files::Disk::ReadOnly);
     StartToMenu(false);
     EXPECT_TRUE(host.LogContains("it stays in place and is not written over"));
-    EXPECT_EQ(ReadText(player), "{\"rankIndex\": 1, \"rankScore\": ");
+    EXPECT_EQ(ReadFile(player), "{\"rankIndex\": 1, \"rankScore\": ");
 
     engine::Files::SimulateDisk(engine::Files::Disk::Normal);
     Shell::GameDataManager::Instance()->IncreaseRankScore(1);
-    EXPECT_EQ(ReadText(player.string() + ".bad"), "{\"rankIndex\": 1, \"rankScore\": ");
-    EXPECT_EQ(ReadText(player), "{\n  \"rankIndex\": 0,\n  \"rankScore\": 1\n}");
+    EXPECT_EQ(ReadFile(player.string() + ".bad"), "{\"rankIndex\": 1, \"rankScore\": ");
+    EXPECT_EQ(ReadFile(player), "{\n  \"rankIndex\": 0,\n  \"rankScore\": 1\n}");
 }
 
 }  // namespace
