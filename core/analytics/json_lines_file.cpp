@@ -1,9 +1,9 @@
 #include "core/analytics/json_lines_file.h"
 
-#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 
 namespace Rezuvoro::Analytics {
 
@@ -13,12 +13,12 @@ std::filesystem::path JsonLinesFile::path() const {
 
 void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
     const std::filesystem::path file = path();
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (out) return;
+    std::string error;
+    if (engine::Files::Append(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n', &error))
+        return;
     if (!warned_)
         engine::Log::Warning(engine::Format(
-            "JsonLinesFile : Cannot write {0}; its lines are dropped", file.string()));
+            "JsonLinesFile : Cannot write {0} ({1}); its lines are dropped", file.string(), error));
     warned_ = true;
 }
 

@@ -1,14 +1,13 @@
 #include "core/cloud/desktop_cloud_sdk.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/utils/platform_semantics.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/json.h"
 
 namespace Rezuvoro::Managers::ZubFirebase {
@@ -28,15 +27,13 @@ std::string DefaultText(const RemoteConfigDefault& value) {
 // The flat object's values as text; nullopt (logged) for a missing or damaged file.
 std::optional<std::map<std::string, std::string>> ReadRemoteValues(
     const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::Files::ReadStored(file);
+    if (!text) {
         engine::Log::Info(engine::Format(
             "DesktopCloudSdk : No remote values at {0}; the fetch fails", file.string()));
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return DesktopCloudSdk::ParseRemoteValues(text.str(), file.string());
+    return DesktopCloudSdk::ParseRemoteValues(*text, file.string());
 }
 
 }  // namespace

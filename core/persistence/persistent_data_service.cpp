@@ -1,8 +1,6 @@
 #include "core/persistence/persistent_data_service.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
@@ -84,16 +82,8 @@ std::string PersistentDataService::GetUserDataPath(std::string_view userDataName
 std::optional<std::string> PersistentDataService::ReadTextFromFile(std::string_view userDataName) {
     std::string path = GetUserDataPath(userDataName);
     Info("Will read from the file path: " + path);
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
-        Error("Could not read " + path);
-        return std::nullopt;
-    }
-    return content.str();
+    if (path.empty()) return std::nullopt;
+    return engine::Files::ReadStored(path);
 }
 
 bool PersistentDataService::WriteTextToFile(std::string_view textToWrite, std::string_view userDataName) {

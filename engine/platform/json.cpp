@@ -24,10 +24,17 @@ const nlohmann::json* Find(const nlohmann::json& obj, std::string_view key) {
 
 template <class Json>
 std::optional<Json> Parse(std::string_view text, std::string* error) {
+    return Parse<Json>(text, error, KeepMember());
+}
+
+template <class Json>
+std::optional<Json> Parse(std::string_view text, std::string* error, const KeepMember& keep) {
     // A container opened at the limit is refused: nothing inside it is built, and the text is
     // still read to its end, so the work stays linear in its size.
     bool tooDeep = false;
-    auto refuseDeep = [&tooDeep](int depth, nlohmann::json::parse_event_t event, Json&) {
+    auto refuseDeep = [&tooDeep, &keep](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key)
+            return !keep || keep(depth, parsed.template get_ref<const typename Json::string_t&>());
         const bool opens = event == nlohmann::json::parse_event_t::object_start ||
                            event == nlohmann::json::parse_event_t::array_start;
         if (!opens || depth < kMaxDepth) return true;
@@ -46,6 +53,8 @@ std::optional<Json> Parse(std::string_view text, std::string* error) {
 
 template std::optional<nlohmann::json> Parse(std::string_view, std::string*);
 template std::optional<nlohmann::ordered_json> Parse(std::string_view, std::string*);
+template std::optional<nlohmann::json> Parse(std::string_view, std::string*, const KeepMember&);
+template std::optional<nlohmann::ordered_json> Parse(std::string_view, std::string*, const KeepMember&);
 
 std::string WriteIndented(const nlohmann::ordered_json& value, int indent) {
     return value.dump(indent);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -30,6 +31,14 @@ const nlohmann::json* Find(const nlohmann::json& obj, std::string_view key);
 // packaged or downloaded JSON goes through here. Json is nlohmann::json or ordered_json.
 template <class Json = nlohmann::json>
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+// Which object members a filtered Parse builds: called with each member's name and the depth of
+// its object (1 for the members of the outermost one). A member it refuses is still read, so the
+// whole text is checked, but not built: reading a file then costs time linear in its size and
+// memory only for what is kept, however many other members it holds.
+using KeepMember = std::function<bool(int depth, const std::string& name)>;
+template <class Json = nlohmann::json>
+std::optional<Json> Parse(std::string_view text, std::string* error, const KeepMember& keep);
 
 // The value's compact JSON text cut as by TextPrefix, for log lines and error texts.
 template <class Json>

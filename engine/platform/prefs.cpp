@@ -1,10 +1,8 @@
 #include "engine/platform/prefs.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -85,9 +83,13 @@ nlohmann::json Encode(const PrefValue& value) {
     return std::visit(Visitor{}, value);
 }
 
-std::optional<PrefValue> Decode(const nlohmann::json& entry) {
+// The entry's value, or none with `why` set.
+std::optional<PrefValue> Decode(const nlohmann::json& entry, std::string& why) {
     std::string type;
-    if (!json::Read(entry, "t", type)) return std::nullopt;
+    if (!entry.is_object() || !json::Read(entry, "t", type)) {
+        why = "no type tag";
+        return std::nullopt;
+    }
     if (type == "int") {
         std::int32_t v = 0;
         if (json::Read(entry, "v", v)) return v;
@@ -103,61 +105,160 @@ std::optional<PrefValue> Decode(const nlohmann::json& entry) {
     } else if (type == "string") {
         std::string v;
         if (json::Read(entry, "v", v)) return v;
+    } else {
+        why = "unknown type tag " + TextPrefix(type);
+        return std::nullopt;
     }
+    why = "its value is not " + (type == "int" ? std::string("an int") : "a " + type);
     return std::nullopt;
 }
 
-// All entries of the file, or nullopt with `reason` set when it cannot be used as a whole.
-std::optional<std::vector<std::pair<std::string, PrefValue>>> ReadPrefFile(const fs::path& file,
-                                                                           std::string& reason) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) {
-        reason = "cannot read the file";
-        return std::nullopt;
-    }
-    auto doc = json::Parse(text, &reason);
-    if (!doc) return std::nullopt;
-    if (!doc->is_object()) {
-        reason = "not a JSON object";
-        return std::nullopt;
-    }
-    std::vector<std::pair<std::string, PrefValue>> entries;
-    for (const auto& [key, entry] : doc->items()) {
-        auto value = Decode(entry);
-        if (!value) {
-            reason = "bad entry \"" + key + "\"";
-            return std::nullopt;
+// The members of the file's object as raw texts, found without decoding them, so that one bad
+// member (invalid UTF-8, a lone surrogate, a wrong value) costs only itself. A member counts
+// only once the comma or brace after it is read: a file cut inside or right after a value never
+// gives a shortened number or text. `fault` tells where the text stops being one whole object;
+// the members before that point are still given.
+struct RawMembers {
+    std::vector<std::pair<std::string_view, std::string_view>> members;
+    std::string fault;
+};
+
+class MemberScanner {
+public:
+    explicit MemberScanner(std::string_view text) : text_(text) {}
+
+    RawMembers Scan() {
+        RawMembers out;
+        SkipBlanks();
+        if (!Take('{')) return Fault(out, "not a JSON object");
+        SkipBlanks();
+        if (Take('}')) return End(out);
+        while (true) {
+            SkipBlanks();
+            const std::size_t keyBegin = pos_;
+            if (!At('"') || !SkipString()) return Fault(out, "no member name");
+            const std::string_view key = text_.substr(keyBegin, pos_ - keyBegin);
+            SkipBlanks();
+            if (!Take(':')) return Fault(out, "no colon");
+            SkipBlanks();
+            const std::size_t valueBegin = pos_;
+            if (!SkipValue()) return Fault(out, "no value");
+            const std::string_view value = text_.substr(valueBegin, pos_ - valueBegin);
+            SkipBlanks();
+            if (Take(',')) {
+                out.members.emplace_back(key, value);
+                continue;
+            }
+            if (!Take('}')) return Fault(out, "no comma or brace");
+            out.members.emplace_back(key, value);
+            return End(out);
         }
-        entries.emplace_back(key, std::move(*value));
     }
-    return entries;
-}
+
+private:
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    bool At(char c) const { return !AtEnd() && text_[pos_] == c; }
+    bool Take(char c) {
+        if (!At(c)) return false;
+        ++pos_;
+        return true;
+    }
+    void SkipBlanks() {
+        while (!AtEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+            ++pos_;
+    }
+    // From an opening quote to past the closing one; false when the text ends first.
+    bool SkipString() {
+        for (++pos_; !AtEnd(); ++pos_) {
+            if (text_[pos_] == '\\') {
+                ++pos_;
+            } else if (text_[pos_] == '"') {
+                ++pos_;
+                return true;
+            }
+        }
+        return false;
+    }
+    // One value: a string, a balanced object or list (checked in full only when decoded), or a
+    // bare word or number.
+    bool SkipValue() {
+        if (At('"')) return SkipString();
+        if (At('{') || At('[')) {
+            std::size_t depth = 0;
+            while (!AtEnd()) {
+                const char c = text_[pos_];
+                if (c == '"') {
+                    if (!SkipString()) return false;
+                    continue;
+                }
+                ++pos_;
+                if (c == '{' || c == '[') ++depth;
+                if ((c == '}' || c == ']') && --depth == 0) return true;
+            }
+            return false;
+        }
+        const std::size_t begin = pos_;
+        while (!AtEnd() && std::string_view(",}] \t\n\r").find(text_[pos_]) == std::string_view::npos) ++pos_;
+        return pos_ > begin;
+    }
+    RawMembers& Fault(RawMembers& out, const char* what) {
+        if (text_.find_first_not_of(" \t\n\r") == std::string_view::npos) {
+            out.fault = "no text";
+            return out;
+        }
+        out.fault = AtEnd() ? "cut at byte " + std::to_string(text_.size())
+                            : std::string(what) + " at byte " + std::to_string(pos_);
+        return out;
+    }
+    RawMembers& End(RawMembers& out) {
+        SkipBlanks();
+        if (!AtEnd()) out.fault = "text after the object at byte " + std::to_string(pos_);
+        return out;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
 
 }  // namespace
 
 FilePrefStore::FilePrefStore(fs::path file) : file_(std::move(file)) { Load(); }
 
 void FilePrefStore::Load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec) && !ec) return;
+    std::optional<std::string> text = Files::ReadStored(file_);
+    if (!text) return;  // missing, or passed over with a log line
 
-    std::string reason;
-    if (auto entries = ReadPrefFile(file_, reason)) {
-        for (auto& [key, value] : *entries) Set(key, std::move(value));
+    RawMembers raw = MemberScanner(*text).Scan();
+    std::size_t kept = 0;
+    for (const auto& [rawKey, rawValue] : raw.members) {
+        std::string why;
+        std::optional<nlohmann::json> key = json::Parse(rawKey, &why);
+        if (!key || !key->is_string()) {
+            Log::Error("PlayerPrefs : entry " + TextPrefix(rawKey) + " dropped (bad name: " + why + ")");
+            continue;
+        }
+        const std::string name = key->get<std::string>();
+        std::optional<PrefValue> value;
+        if (std::optional<nlohmann::json> entry = json::Parse(rawValue, &why)) value = Decode(*entry, why);
+        if (!value) {
+            Log::Error("PlayerPrefs : entry " + TextPrefix(name) + " dropped (" + why + ")");
+            continue;
+        }
+        Set(name, std::move(*value));
+        ++kept;
+    }
+    if (raw.fault.empty()) {
         saved_revision_ = Revision();
         return;
     }
-
-    fs::path bad = file_;
-    bad += ".bad";
-    fs::rename(file_, bad, ec);
-    if (ec) {
-        Log::Error("PlayerPrefs : unreadable preference file " + file_.string() + " (" + reason +
-                   ") could not be kept aside: " + ec.message());
+    // Not one whole object: the file is kept aside and what was read is written anew.
+    std::string error;
+    const std::string what = "PlayerPrefs : unreadable preference file " + file_.string() + " (" + raw.fault + "; " +
+                             std::to_string(kept) + " entries before it kept)";
+    if (std::optional<fs::path> copy = Files::SetAside(file_, &error)) {
+        Log::Error(what + " kept aside as " + copy->string());
     } else {
-        Log::Error("PlayerPrefs : unreadable preference file kept aside as " + bad.string() +
-                   " (" + reason + ")");
+        Log::Error(what + " cannot be kept aside (" + error + "); it stays in place and is not written over");
     }
 }
 
@@ -190,9 +291,16 @@ void FilePrefStore::Write() {
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
     if (!Files::ReplaceAtomically(file_, text, &error)) {
-        Log::Error("PlayerPrefs : cannot save preferences: " + error);
+        // Said once until a save works again; the values stay in memory and each later save
+        // tries again.
+        if (!unsaved_logged_)
+            Log::Error("PlayerPrefs : cannot save preferences: " + (error.empty() ? "the write stopped" : error) +
+                       "; they are kept for this run and saved at the next save that works");
+        unsaved_logged_ = true;
         return;
     }
+    if (unsaved_logged_) Log::Info("PlayerPrefs : preferences saved again");
+    unsaved_logged_ = false;
     saved_revision_ = Revision();
 }
 

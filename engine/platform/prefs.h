@@ -70,7 +70,10 @@ private:
 //   {"volume": {"t": "float", "v": 0.5}, "level": {"t": "int", "v": 3},
 //    "name": {"t": "string", "v": "Аня"}}
 // Non-finite floats are written as the strings "nan", "inf" and "-inf".
-// A file that cannot be read is moved aside to "<file>.bad" and the store starts empty.
+// The file is read through Files::ReadStored, entry by entry: an entry that does not decode (a
+// wrong value, an unknown type tag, a name or text that is not UTF-8) is dropped with a log line
+// and the others kept. A file that is not one whole JSON object (cut, or no object at all) is
+// set aside (Files::SetAside) and the whole entries before the fault are kept.
 class FilePrefStore : public MemoryPrefStore {
 public:
     explicit FilePrefStore(std::filesystem::path file);
@@ -90,6 +93,7 @@ private:
     std::filesystem::path file_;
     std::uint64_t saved_revision_ = 0;
     bool save_requested_ = false;
+    bool unsaved_logged_ = false;
 };
 
 // Static access to the game's current preference store.

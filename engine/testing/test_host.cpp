@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
 
 namespace engine::testing {
@@ -60,6 +61,8 @@ TestHost::~TestHost() {
     Log::SetEcho(true);
     Application::SetPersistentDataPath({});
     Application::SetEditor(false);
+    Files::SimulateDisk(Files::Disk::Normal);
+    Files::SetStoredFileLimit(0);
     std::error_code ec;
     std::filesystem::remove_all(data_dir_, ec);
 }

@@ -1,12 +1,11 @@
 #include "shell/core/legacy_save.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "shell/core/safe_file.h"
 
 namespace Shell::UtilityScripts::SaveSystem {
@@ -167,13 +166,9 @@ std::filesystem::path SaveSystem::PATH() {
 
 std::optional<SaveData> SaveSystem::LoadGame() {
     const std::filesystem::path path = PATH();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec)
-        return SaveData{};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return Refuse("cannot read the file");
-    return ParseSaveData(bytes);
+    const std::optional<std::string> text = engine::Files::ReadStored(path);
+    if (!text || text->empty()) return SaveData{};
+    return ParseSaveData(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
 }
 
 std::vector<uint8_t> EncodeSaveData(const SaveData& data, const std::string& className,
@@ -231,11 +226,9 @@ std::vector<uint8_t> EncodeSaveData(const SaveData& data, const std::string& cla
 
 bool SaveSystem::SaveGame() {
     const std::vector<uint8_t> bytes = EncodeSaveData(SaveData{});
-    std::ofstream out(PATH(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-        Log::Error("SaveSystem : Cannot write " + PATH().string());
+    std::string error;
+    if (!engine::Files::ReplaceAtomically(PATH(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
+        Log::Error("SaveSystem : Cannot write " + PATH().string() + ": " + error);
         return false;
     }
     return true;
@@ -251,7 +244,7 @@ bool OldSavedDataGetterHelper::TryGetOldSavedData(SaveData& oldSavedData) {
     oldSavedData = SaveData{};
     std::error_code ec;
     const std::filesystem::path path = SaveSystem::PATH();
-    if (!std::filesystem::exists(path, ec)) return false;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
     std::optional<SaveData> loaded = SaveSystem::LoadGame();
     if (!loaded) {
         SafeFile::KeepAside(path);

@@ -1,8 +1,6 @@
 #include "shell/core/local_notifications.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
@@ -10,6 +8,7 @@
 #include "core/utils/platform_semantics.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "engine/platform/prefs.h"
 #include "shell/core/safe_file.h"
@@ -75,14 +74,10 @@ void GameNotificationsManager::CancelNotification(int notificationId) {
 void GameNotificationsManager::Load() {
     _pending.clear();
     const auto path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    const auto text = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::optional<std::string> text = engine::Files::ReadStored(path);
+    if (!text) return;
     std::string error;
-    const auto root = engine::json::Parse(text, &error);
+    const auto root = engine::json::Parse(*text, &error);
     if (!root || !root->is_object()) {
         Log::Error(Format("GameNotificationsManager : {0} is unreadable ({1}); starting empty", path.string(), error));
         SafeFile::KeepAside(path);

@@ -1,14 +1,15 @@
 #include "shell/core/progress_data.h"
 
-#include <fstream>
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "core/utils/device_info_helper.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "shell/core/safe_file.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 using engine::Format;
 using engine::Log;
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(Format("GameDataFiles : cannot read {0}", file.string()));
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 template <class Json>
 bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
@@ -44,10 +32,16 @@ bool ReadInt(const Json& j, const char* key, int& out, const char* owner) {
     return false;
 }
 
-// Parses the object text; none for an empty text, none (logged) when it is no JSON object.
-std::optional<nlohmann::json> ParseObject(std::string_view text, const char* errorLine) {
+// Parses the object text, building only the outermost members named in `keep` (so members the
+// record does not know cost no memory and no lookups); none for an empty text, none (logged)
+// when it is no JSON object.
+std::optional<nlohmann::json> ParseObject(std::string_view text, const char* errorLine,
+                                          std::initializer_list<std::string_view> keep) {
     if (text.empty()) return std::nullopt;
-    std::optional<nlohmann::json> j = engine::json::Parse(text);
+    std::optional<nlohmann::json> j = engine::json::Parse<nlohmann::json>(
+        text, nullptr, [keep](int depth, const std::string& name) {
+            return depth == 1 && std::find(keep.begin(), keep.end(), name) != keep.end();
+        });
     if (!j || !j->is_object()) {
         Log::Error(std::string(errorLine) + engine::TextPrefix(text));
         return std::nullopt;
@@ -138,54 +132,162 @@ std::string GameProgressData::GenerateJsonAndEncodeData() const {
     return engine::json::WriteIndented(j, 2);
 }
 
+namespace {
+
+// Reads the progress text in one pass straight into a record: members it does not know are
+// skipped unbuilt and level indices go into the record as they are read, so reading costs time
+// linear in the text and memory for the record only. What it reports wrong waits until the whole
+// text has proved to be JSON. Nesting deeper than engine::json::kMaxDepth refuses the text.
+class ProgressReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    using Json = nlohmann::json;
+
+    std::optional<int> levelsPassed;
+    std::optional<LogicGameType> lastPlayed;
+    CompletedLogicGamesDict completed;
+    std::vector<std::string> errors;
+    bool tooDeep = false;
+    bool isObject = false;
+    // Reports beyond the first hundred are only counted.
+    static constexpr std::size_t kMostReports = 100;
+    std::size_t unreported = 0;
+
+    bool null() override { return Scalar(Json(nullptr)); }
+    bool boolean(bool v) override { return Scalar(Json(v)); }
+    bool number_integer(number_integer_t v) override { return Scalar(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Scalar(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Scalar(Json(v)); }
+    bool string(string_t& v) override { return Scalar(Json(std::move(v))); }
+    bool binary(binary_t&) override { return Scalar(Json()); }
+
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& name) override {
+        if (depth_ == 1) {
+            member_ = name == "levelsPassed"              ? Member::LevelsPassed
+                      : name == "completedLogicGamesDict" ? Member::Completed
+                      : name == "lastPlayedLogicGameType" ? Member::LastPlayed
+                                                          : Member::Other;
+        } else if (depth_ == 2 && inCompleted_) {
+            kindKnown_ = TryParseLogicGameType(name, kind_);
+            kindName_ = name;
+            if (!kindKnown_) Report(Format("GameProgressData : unknown logic game type {0} skipped", engine::TextPrefix(name)));
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    enum class Member { Other, LevelsPassed, Completed, LastPlayed };
+
+    // The value now read: the whole member at depth 1, a kind's list at depth 2, an index at 3.
+    bool Scalar(const Json& value) {
+        if (depth_ == 0) return true;  // not an object: refused at the end
+        if (depth_ == 1) {
+            if (member_ == Member::LevelsPassed) LevelsPassed(value);
+            if (member_ == Member::LastPlayed) LastPlayed(value);
+            if (member_ == Member::Completed && !value.is_null())
+                Report("GameProgressData : completedLogicGamesDict is not an object; ignored");
+        } else if (depth_ == 2 && inCompleted_ && kindKnown_) {
+            Report(Format("GameProgressData : completed levels of {0} are not a list; skipped", kindName_));
+        } else if (depth_ == 3 && inKindList_) {
+            if (std::optional<int> index = engine::json::IntegerValue<int>(value)) {
+                completed.Add(kind_, *index);
+            } else {
+                Report(Format("GameProgressData : level index {0} of {1} skipped", engine::json::Quote(value), kindName_));
+            }
+        }
+        return true;
+    }
+
+    bool Open(bool object) {
+        if (depth_ >= engine::json::kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        if (depth_ == 0) isObject = object;
+        const Json shown = object ? Json::object() : Json::array();
+        if (depth_ == 1) {
+            if (member_ == Member::LevelsPassed) LevelsPassed(shown);
+            if (member_ == Member::LastPlayed) LastPlayed(shown);
+            if (member_ == Member::Completed) {
+                inCompleted_ = object;
+                if (!object) Report("GameProgressData : completedLogicGamesDict is not an object; ignored");
+            }
+        } else if (depth_ == 2 && inCompleted_ && kindKnown_) {
+            inKindList_ = !object;
+            if (object) Report(Format("GameProgressData : completed levels of {0} are not a list; skipped", kindName_));
+        } else if (depth_ == 3 && inKindList_) {
+            Report(Format("GameProgressData : level index {0} of {1} skipped", engine::json::Quote(shown), kindName_));
+        }
+        ++depth_;
+        return true;
+    }
+
+    bool Close() {
+        --depth_;
+        if (depth_ == 1) inCompleted_ = false;
+        if (depth_ == 2) inKindList_ = false;
+        return true;
+    }
+
+    void LevelsPassed(const Json& value) {
+        if (std::optional<int> v = engine::json::IntegerValue<int>(value)) {
+            levelsPassed = *v;
+        } else {
+            Report(Format("GameProgressData : levelsPassed is not a 32-bit integer ({0}); default kept", engine::json::Quote(value)));
+        }
+    }
+
+    void LastPlayed(const Json& value) {
+        if (value.is_null()) return;
+        LogicGameType type;
+        std::optional<long long> v = engine::json::IntegerValue<long long>(value);
+        if (v && TryGetLogicGameType(*v, type)) {
+            lastPlayed = type;
+        } else {
+            Report(Format("GameProgressData : lastPlayedLogicGameType {0} is not a kind; ignored", engine::json::Quote(value)));
+        }
+    }
+
+    void Report(std::string line) {
+        if (errors.size() < kMostReports) {
+            errors.push_back(std::move(line));
+        } else {
+            ++unreported;
+        }
+    }
+
+    int depth_ = 0;
+    Member member_ = Member::Other;
+    bool inCompleted_ = false;
+    bool inKindList_ = false;
+    bool kindKnown_ = false;
+    LogicGameType kind_ = LogicGameType::Puzzle;
+    std::string kindName_;
+};
+
+}  // namespace
+
 std::optional<GameProgressData> GameProgressData::DecodeJsonAndGenerateGameData(std::string_view text) {
     Log::Info("DecodeData " + engine::TextPrefix(text));
-    // Kinds keep the order of their first completion, so the object is read in file order.
+    // Kinds keep the order of their first completion, so the object is read in file order; a
+    // kind named twice keeps the levels of both.
     if (text.empty()) return std::nullopt;
-    std::optional<nlohmann::ordered_json> j = engine::json::Parse<nlohmann::ordered_json>(text);
-    if (!j || !j->is_object()) {
+    ProgressReader reader;
+    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    if (!parsed || reader.tooDeep || !reader.isObject) {
         Log::Error("Decoding GameProgressData error decodedText " + engine::TextPrefix(text));
         return std::nullopt;
     }
-
-    GameProgressData data;
-    ReadInt(*j, "levelsPassed", data._levelsPassed, "GameProgressData");
-
-    if (auto it = j->find("completedLogicGamesDict"); it != j->end() && !it->is_null()) {
-        if (!it->is_object()) {
-            Log::Error("GameProgressData : completedLogicGamesDict is not an object; ignored");
-        } else {
-            for (const auto& [name, indices] : it->items()) {
-                LogicGameType type;
-                if (!TryParseLogicGameType(name, type)) {
-                    Log::Error(Format("GameProgressData : unknown logic game type {0} skipped", name));
-                    continue;
-                }
-                if (!indices.is_array()) {
-                    Log::Error(Format("GameProgressData : completed levels of {0} are not a list; skipped", name));
-                    continue;
-                }
-                for (const auto& index : indices) {
-                    if (std::optional<int> value = engine::json::IntegerValue<int>(index)) {
-                        data._completedLogicGamesDict.Add(type, *value);
-                    } else {
-                        Log::Error(Format("GameProgressData : level index {0} of {1} skipped", engine::json::Quote(index), name));
-                    }
-                }
-            }
-        }
-    }
-
-    if (auto it = j->find("lastPlayedLogicGameType"); it != j->end() && !it->is_null()) {
-        LogicGameType type;
-        std::optional<long long> value = engine::json::IntegerValue<long long>(*it);
-        if (value && TryGetLogicGameType(*value, type)) {
-            data._lastPlayedLogicGameType = type;
-        } else {
-            Log::Error(Format("GameProgressData : lastPlayedLogicGameType {0} is not a kind; ignored", engine::json::Quote(*it)));
-        }
-    }
-    return data;
+    for (const std::string& line : reader.errors) Log::Error(line);
+    if (reader.unreported > 0)
+        Log::Error(Format("GameProgressData : {0} more values skipped", reader.unreported));
+    return GameProgressData(reader.levelsPassed.value_or(0), std::move(reader.completed), reader.lastPlayed);
 }
 
 // ---- player record ----
@@ -215,7 +317,7 @@ std::string PlayerData::GenerateJsonAndEncodeData() const {
 
 std::optional<PlayerData> PlayerData::DecodeJsonAndGenerateGameData(std::string_view text) {
     Log::Info("DecodeData " + engine::TextPrefix(text));
-    std::optional<nlohmann::json> j = ParseObject(text, "Decoding PlayerData error decodedText ");
+    std::optional<nlohmann::json> j = ParseObject(text, "Decoding PlayerData error decodedText ", {"rankIndex", "rankScore"});
     if (!j) return std::nullopt;
     int rankIndex = 0;
     int rankScore = 0;
@@ -243,7 +345,7 @@ bool GameProgressDataProvider::ChangeData(GameProgressData data) {
 
 void GameProgressDataProvider::LoadData() {
     const std::filesystem::path file = FilePath();
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = engine::Files::ReadStored(file);
     std::optional<GameProgressData> decoded;
     if (text) {
         decoded = GameProgressData::DecodeJsonAndGenerateGameData(*text);
@@ -274,7 +376,7 @@ bool PlayerDataProvider::ChangeData(PlayerData data) {
 void PlayerDataProvider::LoadData(const PlayerConfig& playerConfig) {
     _playerConfig = playerConfig;
     const std::filesystem::path file = FilePath();
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = engine::Files::ReadStored(file);
     std::optional<PlayerData> decoded;
     if (text) {
         decoded = PlayerData::DecodeJsonAndGenerateGameData(*text);

@@ -1,8 +1,9 @@
 #pragma once
 // The player's state in two JSON files under the persistent data directory: the progress file
 // "GameData/GameProgressFile/gamedata.json" and the player file "PlayerData/player.json".
-// Files are replaced whole through SafeFile; a file that exists but does not decode is moved
-// aside to "<file>.bad" when it is read.
+// Files are read through engine::Files::ReadStored and replaced whole through SafeFile; a file
+// that exists but does not decode is set aside under a name of its own ("<file>.bad",
+// "<file>.bad.2", ...) when it is read.
 
 #include <filesystem>
 #include <optional>

@@ -3,11 +3,14 @@
 // answers.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "engine/platform/application.h"
 
@@ -113,5 +116,88 @@ TEST_F(HeadlessStart, AFirstStartWaitsForThePrivacyAnswerOnTheSplash) {
     EXPECT_NE(run.output.find("ShowPolicyAndAgesPopupsInitializer : TryShowPolicyAndAgesPopups"), std::string::npos);
     EXPECT_EQ(run.output.find("StartupManager : OnInitializationFinished"), std::string::npos);
 }
+
+// Each file the game keeps, replaced by a folder, a named pipe or a link to /dev/zero: the start
+// neither aborts, nor hangs (a pipe opened to be read or written blocked until the test runner's
+// time-out), nor reads without end; one line names the file and what stands there.
+enum class Stand { Folder, Pipe, DeviceLink };
+
+struct KeptFile {
+    const char* path;
+    // What the log says: for files that are read, the file layer's line; else the writer's.
+    const char* logged;
+    // The file is the preference store itself, so the consent questions come back.
+    bool prefs = false;
+};
+
+const KeptFile kKeptFiles[] = {
+    {"prefs.json", "Files : {path} is {stand}, not a file; read as missing", true},
+    {"pending_notifications.json", "Files : {path} is {stand}, not a file; read as missing"},
+    {"remote_config.json", "Files : {path} is {stand}, not a file; read as missing"},
+    {"GameData/GameProgressFile/gamedata.json", "Files : {path} is {stand}, not a file; read as missing"},
+    {"PlayerData/player.json", "Files : {path} is {stand}, not a file; read as missing"},
+    {"saveddata.sd", "Files : {path} is {stand}, not a file; read as missing"},
+    {"analytics_cloud.jsonl", "JsonLinesFile : Cannot write {path}"},
+    {"analytics_metrics.jsonl", "JsonLinesFile : Cannot write {path}"},
+    // A save's temporary file is replaced, and the save goes through.
+    {"PlayerData/player.json.tmp", nullptr},
+    {"pending_notifications.json.tmp", nullptr},
+    {"prefs.json.tmp", nullptr, true},
+};
+
+class KeptFileStart : public HeadlessStart, public ::testing::WithParamInterface<std::tuple<int, Stand>> {};
+
+TEST_P(KeptFileStart, StartsWhateverStandsUnderTheName) {
+    const KeptFile& kept = kKeptFiles[std::get<0>(GetParam())];
+    const Stand stand = std::get<1>(GetParam());
+    if (!kept.prefs) AnswerConsent();
+    const fs::path file = data / kept.path;
+    fs::create_directories(file.parent_path());
+    const char* standName = "";
+    switch (stand) {
+        case Stand::Folder:
+            fs::create_directories(file);
+            standName = "a folder";
+            break;
+        case Stand::Pipe:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+            standName = "a named pipe";
+            break;
+        case Stand::DeviceLink:
+            fs::create_symlink("/dev/zero", file);
+            standName = "a device";
+            break;
+    }
+    const HeadlessRun run = RunHeadless(home, 600);
+    const std::string scene = kept.prefs ? "SplashScene" : "MainMenuScene";
+    EXPECT_NE(run.lastLine.find("ran 600 frames headless, active scene '" + scene + "'"), std::string::npos)
+        << run.output.substr(0, 6000);
+    if (kept.logged) {
+        std::string line = kept.logged;
+        line.replace(line.find("{path}"), 6, file.string());
+        if (const size_t at = line.find("{stand}"); at != std::string::npos) line.replace(at, 7, standName);
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output.substr(0, 6000);
+    } else {
+        // The temporary file was made anew and renamed into place.
+        std::string real = file.string();
+        real.erase(real.size() - 4);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real))) << real;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    }
+    if (kept.prefs) {
+        EXPECT_NE(run.output.find("ShowPolicyAndAgesPopupsInitializer : TryShowPolicyAndAgesPopups"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKeptFile, KeptFileStart,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kKeptFiles))),
+                                            ::testing::Values(Stand::Folder, Stand::Pipe, Stand::DeviceLink)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Stand>>& info) {
+                             std::string name = kKeptFiles[std::get<0>(info.param)].path;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             const Stand stand = std::get<1>(info.param);
+                             return name + (stand == Stand::Folder ? "_Folder" : stand == Stand::Pipe ? "_Pipe" : "_DeviceLink");
+                         });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/utils/platform_semantics.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/files.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/local_notifications.h"
 #include "shell/core/notifications.h"
@@ -306,6 +307,8 @@ TEST(GameNotificationsManagerTest, TheIdAfterAWrapPassesOverManyPendingIdsInOneP
     file["pending"].push_back({{"id", 2147483647}, {"deliveryTime", when}});
     std::filesystem::create_directories(GameNotificationsManager::FilePath().parent_path());
     std::ofstream(GameNotificationsManager::FilePath()) << file.dump();
+    // Far above what the game keeps: the stored-file limit is raised for this list.
+    engine::Files::SetStoredFileLimit(4u << 20);
 
     GameNotificationsManager manager;
     manager.Initialize({});

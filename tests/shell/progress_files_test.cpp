@@ -131,6 +131,8 @@ TEST_F(ProgressFilesTest, UndecodableFilesAreKeptAside) {
     for (const std::string& text : {std::string("{ not json"), std::string("[1, 2]"), deep}) {
         SCOPED_TRACE(text.substr(0, 20));
         host.ClearLog();
+        std::filesystem::remove(GameProgressDataProvider::FilePath().string() + ".bad");
+        std::filesystem::remove(PlayerDataProvider::FilePath().string() + ".bad");
         WriteTextFile(GameProgressDataProvider::FilePath(), text);
         WriteTextFile(PlayerDataProvider::FilePath(), text);
         GameProgressDataProvider progress;

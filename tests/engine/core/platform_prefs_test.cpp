@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ protected:
         Log::ClearCaptured();
     }
     void TearDown() override {
+        Files::SetStoredFileLimit(0);
         Log::SetCapture(false);
         Log::ClearCaptured();
         fs::remove_all(dir_);
@@ -175,50 +177,182 @@ TEST_F(FilePrefStoreTest, MissingFileIsAnEmptyStore) {
     EXPECT_TRUE(Log::Captured().empty());
 }
 
-TEST_F(FilePrefStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::vector<std::string> contents = {
-        "",
-        "{\"a\": {\"t\": \"int\", \"v\": 1}",
-        "not json at all",
-        "[1, 2]",
-        "{\"a\": 5}",
-        "{\"a\": {\"t\": \"int\"}}",
-        "{\"a\": {\"t\": \"int\", \"v\": \"5\"}}",
-        "{\"a\": {\"t\": \"int\", \"v\": 1.5}}",
-        "{\"a\": {\"t\": \"int\", \"v\": 4294967296}}",
-        "{\"a\": {\"t\": \"float\", \"v\": \"fast\"}}",
-        "{\"a\": {\"t\": \"string\", \"v\": null}}",
-        "{\"a\": {\"t\": \"blob\", \"v\": 1}}",
-        "{\"good\": {\"t\": \"int\", \"v\": 1}, \"z\": {\"t\": \"int\", \"v\": []}}",
-        "{\"a\": \"\xff\xfe\"}",
+// One entry that does not decode costs only itself: the others are kept and the file stays.
+TEST_F(FilePrefStoreTest, ABadEntryIsDroppedAndTheOthersKept) {
+    const std::vector<std::string> badEntries = {
+        "5",
+        "{\"t\": \"int\"}",
+        "{\"t\": \"int\", \"v\": \"5\"}",
+        "{\"t\": \"int\", \"v\": 1.5}",
+        "{\"t\": \"int\", \"v\": 4294967296}",
+        "{\"t\": \"int\", \"v\": []}",
+        "{\"t\": \"float\", \"v\": \"fast\"}",
+        "{\"t\": \"string\", \"v\": null}",
+        "{\"t\": \"blob\", \"v\": 1}",
+        "{\"t\": \"string\", \"v\": \"\xff\xfe\"}",
+        "{\"t\": \"string\", \"v\": \"\\ud800 alone\"}",
+        "{\"t\": \"string\", \"v\": " + std::string(200, '[') + std::string(200, ']') + "}",
     };
-    const fs::path bad = dir_ / "prefs.json.bad";
-    for (const std::string& content : contents) {
-        SCOPED_TRACE(content);
+    for (const std::string& entry : badEntries) {
+        SCOPED_TRACE(entry);
         Log::ClearCaptured();
-        WriteText(bad, "an older unreadable file");
-        WriteText(file_, content);
+        const std::string text = "{\"good\": {\"t\": \"int\", \"v\": 1},\n \"a\": " + entry +
+                                 ",\n \"after\": {\"t\": \"string\", \"v\": \"x\"}}";
+        WriteText(file_, text);
 
         FilePrefStore store(file_);
+        EXPECT_EQ(store.GetInt("good"), 1);
+        EXPECT_EQ(store.GetString("after"), "x");
         EXPECT_FALSE(store.HasKey("a"));
-        EXPECT_FALSE(store.HasKey("good"));
+        EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+        EXPECT_EQ(ReadText(file_), text);
+        const auto lines = Log::Captured();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text.rfind("PlayerPrefs : entry a dropped (", 0), 0u) << lines[0].text;
+    }
+    // A name that is no UTF-8 is dropped the same way.
+    WriteText(file_, "{\"\xc3(\": {\"t\": \"int\", \"v\": 2}, \"good\": {\"t\": \"int\", \"v\": 1}}");
+    Log::ClearCaptured();
+    FilePrefStore store(file_);
+    EXPECT_EQ(store.GetInt("good"), 1);
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    EXPECT_NE(Log::Captured()[0].text.find("dropped (bad name"), std::string::npos);
+}
+
+// A file that is not one whole object is kept aside under a name of its own, never over an
+// earlier copy; the whole entries read before the fault are kept and written anew.
+TEST_F(FilePrefStoreTest, AFileThatIsNoWholeObjectIsKeptAsideWithTheEntriesBeforeTheFault) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> kept;
+    };
+    const std::string good = "{\"good\": {\"t\": \"int\", \"v\": 1}, ";
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"not json at all", {}},
+        {"[1, 2]", {}},
+        {"{\"a\": {\"t\": \"int\", \"v\": 1}", {}},
+        {good + "\"a\": {\"t\": \"int\", \"v\": 23", {"good"}},
+        {good + "\"a\": {\"t\": \"int\", \"v\": 2}, \"b\": {\"t\": \"str", {"good", "a"}},
+        {good + "\"a\": 5 6}", {"good"}},
+        {good + "\"a\": {\"t\": \"int\", \"v\": 2}} and more", {"good", "a"}},
+    };
+    const fs::path older = dir_ / "prefs.json.bad";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        Log::ClearCaptured();
+        WriteText(older, "an older unreadable file");
+        WriteText(file_, c.text);
+
+        FilePrefStore store(file_);
+        for (const char* key : {"good", "a", "b"})
+            EXPECT_EQ(store.HasKey(key), std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end()) << key;
         EXPECT_FALSE(fs::exists(file_));
-        EXPECT_EQ(ReadText(bad), content);
+        EXPECT_EQ(ReadText(older), "an older unreadable file");
+        EXPECT_EQ(ReadText(dir_ / "prefs.json.bad.2"), c.text);
         const auto lines = Log::Captured();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, LogLevel::Error);
-        EXPECT_NE(lines[0].text.find("PlayerPrefs : unreadable preference file kept aside as " +
-                                     bad.string()),
-                  std::string::npos)
+        EXPECT_NE(lines[0].text.find("kept aside as " + (dir_ / "prefs.json.bad.2").string()), std::string::npos)
             << lines[0].text;
 
-        // Saving afresh must not touch the kept copy.
-        store.SetInt("a", 1);
+        // What was kept is written anew at the next save; the copies stay as they are.
         store.Save();
-        EXPECT_EQ(ReadText(bad), content);
-        EXPECT_EQ(FilePrefStore(file_).GetInt("a"), 1);
-        fs::remove(file_);
+        EXPECT_EQ(fs::exists(file_), !c.kept.empty());
+        store.SetInt("z", 1);
+        store.Save();
+        EXPECT_EQ(FilePrefStore(file_).GetInt("z"), 1);
+        EXPECT_EQ(ReadText(dir_ / "prefs.json.bad.2"), c.text);
     }
+}
+
+// ---- the file layer under the store
+
+TEST_F(FilePrefStoreTest, FilesReadStoredPassesOverWhatIsNoFileWithOneLine) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"is a folder, not a file", [](const fs::path& f) { fs::create_directories(f / "inner"); }},
+        {"is a named pipe, not a file", [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }},
+        {"is a device, not a file", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"is a link to nothing, not a file", [](const fs::path& f) { fs::create_symlink("gone", f); }},
+        {"is a loop of links", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file_);
+        c.make(file_);
+        Log::ClearCaptured();
+        EXPECT_FALSE(Files::ReadStored(file_));
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        EXPECT_EQ(Log::Captured()[0].text, "Files : " + file_.string() + " " + c.what +
+                                               "; read as missing");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file_)));
+    }
+    fs::remove_all(file_);
+    Log::ClearCaptured();
+    EXPECT_FALSE(Files::ReadStored(file_));
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+// A file above the limit is not read at all, and is set aside rather than written over later.
+TEST_F(FilePrefStoreTest, FilesReadStoredSetsAsideAFileAboveTheLimit) {
+    Files::SetStoredFileLimit(8);
+    WriteText(file_, "12345678");
+    EXPECT_EQ(Files::ReadStored(file_), "12345678");
+    WriteText(file_, "123456789");
+    EXPECT_FALSE(Files::ReadStored(file_));
+    EXPECT_EQ(ReadText((dir_ / "prefs.json.bad")), "123456789");
+    EXPECT_FALSE(fs::exists(file_));
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    EXPECT_NE(Log::Captured()[0].text.find("is larger than 8 bytes; set aside as"), std::string::npos);
+}
+
+// Whatever stands under the temporary file's name is replaced, never written through: a link
+// there once truncated the file it pointed at, a pipe there blocked the save for good.
+TEST_F(FilePrefStoreTest, FilesMakeATemporaryNameTakenByAnythingAnew) {
+    const fs::path temp = dir_ / "prefs.json.tmp";
+    const fs::path elsewhere = dir_ / "elsewhere.txt";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& temp, const fs::path& elsewhere);
+    };
+    const Case cases[] = {
+        {"pipe", [](const fs::path& t, const fs::path&) { ::mkfifo(t.c_str(), 0644); }},
+        {"link to a file", [](const fs::path& t, const fs::path& e) { fs::create_symlink(e, t); }},
+        {"link to /dev/zero", [](const fs::path& t, const fs::path&) { fs::create_symlink("/dev/zero", t); }},
+        {"empty folder", [](const fs::path& t, const fs::path&) { fs::create_directory(t); }},
+        {"file left by a crash", [](const fs::path& t, const fs::path&) { WriteText(t, "torn"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(elsewhere, "someone else's");
+        fs::remove_all(temp);
+        c.make(temp, elsewhere);
+        std::string error;
+        EXPECT_TRUE(Files::ReplaceAtomically(file_, "new", &error)) << error;
+        EXPECT_EQ(ReadText(file_), "new");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        EXPECT_EQ(ReadText(elsewhere), "someone else's");
+    }
+}
+
+TEST_F(FilePrefStoreTest, FilesAppendWritesOnlyToARegularFile) {
+    std::string error;
+    EXPECT_TRUE(Files::Append(file_, "a\n", &error));
+    EXPECT_TRUE(Files::Append(file_, "b\n", &error));
+    EXPECT_EQ(ReadText(file_), "a\nb\n");
+    const fs::path pipe = dir_ / "pipe.jsonl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(Files::Append(pipe, "x\n", &error));
+    const fs::path device = dir_ / "zero.jsonl";
+    fs::create_symlink("/dev/zero", device);
+    EXPECT_FALSE(Files::Append(device, "x\n", &error));
+    EXPECT_EQ(error, device.string() + " is a device, not a file");
 }
 
 TEST_F(FilePrefStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
