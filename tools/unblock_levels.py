@@ -225,8 +225,10 @@ def pick_levels(rng, pool):
     """One board per target, on the smallest board that has it, from a component other than the
     last level's when it can."""
     levels, last, used = [], None, set()
+    keys = [mirror_key(p[2]) for p in pool]
+    clear = [main_way_clear(p[2]) for p in pool]
     for number, target in enumerate(TARGETS):
-        allowed = [p for p in pool if mirror_key(p[2]) not in used and (number < FIRST_FEW or not main_way_clear(p[2]))]
+        allowed = [p for p, k, c in zip(pool, keys, clear) if k not in used and (number < FIRST_FEW or not c)]
         for want in range(target, target + 40):
             fits = [p for p in allowed if p[0] == want and p[1] != last] or [p for p in allowed if p[0] == want]
             if fits:
