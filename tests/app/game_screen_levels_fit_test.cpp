@@ -104,7 +104,8 @@ protected:
     engine::Rect free;  // the safe area's width, between the toolbars
 
     void SetUp() override {
-        host = HostForProfile(GetParam().profile);
+        // At thirty frames a second: the checks fall at the same times in half the frames.
+        host = HostForProfile(GetParam().profile, 1.0f / 30);
         ASSERT_TRUE(host);
         app::RegisterAll();
         engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
@@ -225,7 +226,7 @@ TEST_P(GameScreenLevelsFit, EveryLevelDrawsInsideTheSafeAreaBetweenTheToolbars) 
         ASSERT_TRUE(Open(index));
         // Once the pieces have glided home, and again as the pans come to rest.
         for (int second : {1, 2}) {
-            host->Step(60);
+            host->StepSeconds(1);
             ExpectInsideFree("after " + std::to_string(second) + " s");
         }
         if (GetParam().kind == LogicGameType::Sort) ExpectLiftedBallInside();
