@@ -142,7 +142,7 @@ def make_level(rng, colours, capacity, empty, least, used):
             continue
         steps = solve(tubes, capacity)
         if steps is not None and steps >= least:
-            return tubes
+            return tubes, steps
 
 
 def level_json(tubes, capacity):
@@ -156,9 +156,9 @@ def write(out_dir):
     rng = random.Random(2411)
     levels, used = [], set()
     for colours, capacity, empty, least in PLAN:
-        tubes = make_level(rng, colours, capacity, empty, least, used)
+        tubes, steps = make_level(rng, colours, capacity, empty, least, used)
         used.add(same_puzzle_key(tubes))
-        levels.append((tubes, capacity, solve(tubes, capacity)))
+        levels.append((tubes, capacity, steps))
     check_levels("ball-sort", [steps for _, _, steps in levels], [steps == 1 for _, _, steps in levels],
                  [same_puzzle_key(tubes) for tubes, _, _ in levels], FIRST_FEW)
     for number, (tubes, capacity, _) in enumerate(levels, start=1):

@@ -24,6 +24,7 @@ from level_checks import check_levels
 EXIT, EMPTY, NONE, MAIN = 99, 1, 0, 6
 HORIZONTAL_CODES = [2, 4, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26]
 VERTICAL_CODES = [3, 5, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27]
+NOT_BLOCKS = frozenset((NONE, EMPTY, EXIT))
 
 # Components searched: (inner size, blocks besides the main one, most boards kept).
 COMPONENTS = [(4, 2, 5000)] * 3 + [(5, 4, 10000)] * 4 + [(6, 7, 20000)] * 6 + [(6, 9, 20000)] * 8 + [(6, 10, 20000)] * 8
@@ -33,14 +34,15 @@ TARGETS = [1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12
 
 
 def blocks_of(board):
-    """(row, column, length, vertical) of every block at its first cell."""
+    """(row, column, length, vertical) of every block at its first cell, in reading order (every
+    block has a code of its own, so its first cell is the first cell read with that code)."""
     found, rows, cols = [], len(board), len(board[0])
     seen = set()
-    for r in range(rows):
-        for c in range(cols):
-            v = board[r][c]
-            if v in (NONE, EMPTY, EXIT) or (r, c) in seen:
+    for r, line in enumerate(board):
+        for c, v in enumerate(line):
+            if v in NOT_BLOCKS or v in seen:
                 continue
+            seen.add(v)
             vertical = v % 2 == 1
             n = 1
             while n < 3:
@@ -49,8 +51,6 @@ def blocks_of(board):
                     n += 1
                 else:
                     break
-            for i in range(n):
-                seen.add((r + i, c) if vertical else (r, c + i))
             found.append((r, c, n, vertical))
     return found
 
@@ -69,28 +69,34 @@ def steps(board):
                 won = True
             if value != EMPTY:
                 continue
-            nxt = [list(row) for row in board]
             code = board[r][c]
             tail = (r, c) if d > 0 else ((r + n - 1, c) if vertical else (r, c + n - 1))
-            nxt[ahead[0]][ahead[1]] = code
-            nxt[tail[0]][tail[1]] = EMPTY
-            out.append(nxt)
+            out.append(with_cells(board, ((ahead[0], ahead[1], code), (tail[0], tail[1], EMPTY))))
     return out, won
+
+
+def with_cells(board, cells):
+    """The board (a tuple of row tuples) with each (row, column, value) of `cells` set."""
+    rows = list(board)
+    for r, c, v in cells:
+        row = list(rows[r])
+        row[c] = v
+        rows[r] = tuple(row)
+    return tuple(rows)
 
 
 def solve(board):
     start = tuple(map(tuple, board))
     seen = {start}
-    frontier = deque([(board, 0)])
+    frontier = deque([(start, 0)])
     while frontier:
         state, depth = frontier.popleft()
         nxt, won = steps(state)
         if won:
             return depth
         for b in nxt:
-            k = tuple(map(tuple, b))
-            if k not in seen:
-                seen.add(k)
+            if b not in seen:
+                seen.add(b)
                 frontier.append((b, depth + 1))
     return None
 
@@ -143,8 +149,8 @@ def remove_block(rng, board):
 def component(board, cap):
     """Every board reachable from this one (steps can be undone, so each reaches every other),
     and each one's fewest steps before a push into the exit; None past `cap` boards."""
-    key = lambda b: tuple(map(tuple, b))
-    index = {key(board): 0}
+    board = tuple(map(tuple, board))
+    index = {board: 0}
     boards, links, wins = [board], [[]], []
     for i in range(len(boards) + 10 ** 9):
         if i >= len(boards):
@@ -155,12 +161,11 @@ def component(board, cap):
         if won:
             wins.append(i)
         for b in nxt:
-            k = key(b)
-            if k not in index:
-                index[k] = len(boards)
+            if b not in index:
+                index[b] = len(boards)
                 boards.append(b)
                 links.append([])
-            links[i].append(index[k])
+            links[i].append(index[b])
     dist = [None] * len(boards)
     frontier = deque(wins)
     for w in wins:
@@ -225,8 +230,10 @@ def pick_levels(rng, pool):
     """One board per target, on the smallest board that has it, from a component other than the
     last level's when it can."""
     levels, last, used = [], None, set()
+    keys = [mirror_key(p[2]) for p in pool]
+    clear = [main_way_clear(p[2]) for p in pool]
     for number, target in enumerate(TARGETS):
-        allowed = [p for p in pool if mirror_key(p[2]) not in used and (number < FIRST_FEW or not main_way_clear(p[2]))]
+        allowed = [p for p, k, c in zip(pool, keys, clear) if k not in used and (number < FIRST_FEW or not c)]
         for want in range(target, target + 40):
             fits = [p for p in allowed if p[0] == want and p[1] != last] or [p for p in allowed if p[0] == want]
             if fits:

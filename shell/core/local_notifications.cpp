@@ -1,9 +1,7 @@
 #include "shell/core/local_notifications.h"
 
 #include <algorithm>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <unordered_set>
 
 #include "core/utils/platform_semantics.h"
 #include "engine/core/log.h"
@@ -11,6 +9,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "engine/platform/prefs.h"
+#include "shell/core/notification_ids.h"
 #include "shell/core/safe_file.h"
 
 namespace Shell {
@@ -19,9 +18,6 @@ namespace {
 using engine::Format;
 using engine::Log;
 using Kestrova::DateTime;
-
-// Ids run from 1 to INT_MAX and then start again at 1.
-int IdAfter(int id) { return id >= std::numeric_limits<int>::max() || id < 1 ? 1 : id + 1; }
 }  // namespace
 
 void DummyGameNotificationsManager::Initialize(const std::vector<GameNotificationChannel>&) {
@@ -53,14 +49,9 @@ std::shared_ptr<PendingNotification> GameNotificationsManager::ScheduleNotificat
         Log::Error("GameNotificationsManager : ScheduleNotification needs Initialize and a notification");
         return nullptr;
     }
-    // Skips ids still pending, which only matters once the ids have wrapped; one pass over a set
-    // of them, however many are pending.
-    std::unordered_set<int> taken;
-    for (const GameNotification& n : _pending)
-        if (n.id) taken.insert(*n.id);
-    while (taken.count(_nextId)) _nextId = IdAfter(_nextId);
+    _nextId = FirstFreeNotificationId(_nextId, _pending);
     notification->id = _nextId;
-    _nextId = IdAfter(_nextId);
+    _nextId = NotificationIdAfter(_nextId);
     _pending.push_back(*notification);
     Save();
     return std::make_shared<PendingNotification>(PendingNotification{std::move(notification)});
@@ -109,7 +100,7 @@ void GameNotificationsManager::Load() {
             engine::json::Read(entry, "smallIcon", n.smallIcon);
             engine::json::Read(entry, "badgeNumber", n.badgeNumber);
             _pending.push_back(std::move(n));
-            if (id >= _nextId) _nextId = IdAfter(id);
+            if (id >= _nextId) _nextId = NotificationIdAfter(id);
         }
     }
 }

@@ -138,12 +138,12 @@ private:
 };
 
 // A host whose screen is the named device profile's: size, dpi and safe area.
-inline std::unique_ptr<TestHost> HostForProfile(const std::string& name) {
+inline std::unique_ptr<TestHost> HostForProfile(const std::string& name, float frame_dt = 1.0f / 60.0f) {
     const engine::sdl::DeviceProfile* profile = engine::sdl::FindDeviceProfile(name);
     if (!profile) return nullptr;
     return std::make_unique<TestHost>(engine::testing::TestHostOptions{
         .screen_width = profile->width, .screen_height = profile->height, .dpi = profile->dpi,
-        .safe_area = profile->safe_area});
+        .safe_area = profile->safe_area, .frame_dt = frame_dt});
 }
 
 // One test per device profile (the parameter), with the folder its pictures go to:

@@ -25,10 +25,15 @@ namespace {
 
 using namespace app_flow;
 
+// The kind's levels are checked in `parts` runs of about as many levels; this is run `part`.
 struct FitCase {
     LogicGameType kind;
     const char* profile;
-    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << Kestrova::ToText(c.kind) << " " << c.profile; }
+    int part = 0;
+    int parts = 1;
+    friend void PrintTo(const FitCase& c, std::ostream* os) {
+        *os << Kestrova::ToText(c.kind) << " " << c.profile << " " << c.part + 1 << "/" << c.parts;
+    }
 };
 
 // The kind's shipped level count: the Pollund kinds' level lists, the Quendle kinds' data getters.
@@ -104,7 +109,8 @@ protected:
     engine::Rect free;  // the safe area's width, between the toolbars
 
     void SetUp() override {
-        host = HostForProfile(GetParam().profile);
+        // At thirty frames a second: the checks fall at the same times in half the frames.
+        host = HostForProfile(GetParam().profile, 1.0f / 30);
         ASSERT_TRUE(host);
         app::RegisterAll();
         engine::PlayerPrefs::SetInt("VTR_appPolicyAccepted", 1);
@@ -220,12 +226,13 @@ protected:
 TEST_P(GameScreenLevelsFit, EveryLevelDrawsInsideTheSafeAreaBetweenTheToolbars) {
     const int count = LevelCount(GetParam().kind);
     ASSERT_GT(count, 0);
-    for (int index = 0; index < count; ++index) {
+    const int first = count * GetParam().part / GetParam().parts, end = count * (GetParam().part + 1) / GetParam().parts;
+    for (int index = first; index < end; ++index) {
         SCOPED_TRACE("level index " + std::to_string(index));
         ASSERT_TRUE(Open(index));
         // Once the pieces have glided home, and again as the pans come to rest.
         for (int second : {1, 2}) {
-            host->Step(60);
+            host->StepSeconds(1);
             ExpectInsideFree("after " + std::to_string(second) + " s");
         }
         if (GetParam().kind == LogicGameType::Sort) ExpectLiftedBallInside();
@@ -236,14 +243,21 @@ TEST_P(GameScreenLevelsFit, EveryLevelDrawsInsideTheSafeAreaBetweenTheToolbars) 
 
 std::vector<FitCase> AllCases() {
     std::vector<FitCase> cases;
-    for (int k = 0; k <= static_cast<int>(LogicGameType::Weights); ++k)
-        for (const char* profile : {"phone", "tablet", "notch"}) cases.push_back({static_cast<LogicGameType>(k), profile});
+    for (int k = 0; k <= static_cast<int>(LogicGameType::Weights); ++k) {
+        const auto kind = static_cast<LogicGameType>(k);
+        // Every figure of every level is taken up too: its levels in three runs.
+        const int parts = kind == LogicGameType::Figures ? 3 : 1;
+        for (const char* profile : {"phone", "tablet", "notch"})
+            for (int part = 0; part < parts; ++part) cases.push_back({kind, profile, part, parts});
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndProfiles, GameScreenLevelsFit, ::testing::ValuesIn(AllCases()),
                          [](const auto& info) {
-                             return std::string(Kestrova::ToText(info.param.kind)) + "_" + info.param.profile;
+                             std::string name = std::string(Kestrova::ToText(info.param.kind)) + "_" + info.param.profile;
+                             if (info.param.parts > 1) name += "_" + std::to_string(info.param.part + 1);
+                             return name;
                          });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,9 +12,9 @@
 #include "core/utils/platform_semantics.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/files.h"
 #include "engine/testing/test_host.h"
 #include "shell/core/local_notifications.h"
+#include "shell/core/notification_ids.h"
 #include "shell/core/notifications.h"
 
 using namespace Shell;
@@ -295,25 +296,55 @@ TEST(GameNotificationsManagerTest, IdsFromTheFileStayInRangeAndWrapPastTheLarges
     EXPECT_EQ(second->notification->id, 3);
 }
 
-// Ids 1..40,000 pending after a wrap (2.1 MB): each id tried was compared with every pending one.
-TEST(GameNotificationsManagerTest, TheIdAfterAWrapPassesOverManyPendingIdsInOnePass) {
-    TestHost host({.file_prefs = true});
-    DateTime later;
-    ASSERT_TRUE(DateTime::TryCreate(9000, 1, 1, 0, 0, 0, 0, Kestrova::DateTimeKind::Local, later));
-    const std::string when = Kestrova::FormatInvariantDateTime(later);
-    constexpr int kPending = 40000;
-    nlohmann::json file = {{"nextId", 2147483647}, {"pending", nlohmann::json::array()}};
-    for (int id = 1; id <= kPending; ++id) file["pending"].push_back({{"id", id}, {"deliveryTime", when}});
-    file["pending"].push_back({{"id", 2147483647}, {"deliveryTime", when}});
-    std::filesystem::create_directories(GameNotificationsManager::FilePath().parent_path());
-    std::ofstream(GameNotificationsManager::FilePath()) << file.dump();
-    // Far above what the game keeps: the stored-file limit is raised for this list.
-    engine::Files::SetStoredFileLimit(4u << 20);
+// The pending list as the id search walks it, counting the entries read.
+struct CountedPending {
+    std::vector<GameNotification> entries;
+    mutable int reads = 0;
+    struct Iterator {
+        const CountedPending* list;
+        size_t at;
+        const GameNotification& operator*() const {
+            ++list->reads;
+            return list->entries[at];
+        }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, entries.size()}; }
+};
 
-    GameNotificationsManager manager;
-    manager.Initialize({});
-    ASSERT_EQ(manager.pendingNotifications().size(), static_cast<size_t>(kPending) + 1);
-    auto made = manager.ScheduleNotification(manager.CreateNotification());
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->notification->id, kPending + 1);
+// Ids 1..kPending and the largest pending after a wrap: the manager numbers on past them, and the
+// search reads each pending entry once, not once per id it tries.
+TEST(GameNotificationsManagerTest, TheIdAfterAWrapPassesOverManyPendingIdsInOnePass) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    constexpr int kPending = 200;
+    {
+        TestHost host({.file_prefs = true});
+        DateTime later;
+        ASSERT_TRUE(DateTime::TryCreate(9000, 1, 1, 0, 0, 0, 0, Kestrova::DateTimeKind::Local, later));
+        const std::string when = Kestrova::FormatInvariantDateTime(later);
+        nlohmann::json file = {{"nextId", kLargest}, {"pending", nlohmann::json::array()}};
+        for (int id = 1; id <= kPending; ++id) file["pending"].push_back({{"id", id}, {"deliveryTime", when}});
+        file["pending"].push_back({{"id", kLargest}, {"deliveryTime", when}});
+        std::filesystem::create_directories(GameNotificationsManager::FilePath().parent_path());
+        std::ofstream(GameNotificationsManager::FilePath()) << file.dump();
+
+        GameNotificationsManager manager;
+        manager.Initialize({});
+        ASSERT_EQ(manager.pendingNotifications().size(), static_cast<size_t>(kPending) + 1);
+        auto made = manager.ScheduleNotification(manager.CreateNotification());
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->notification->id, kPending + 1);
+    }
+
+    CountedPending pending;
+    pending.entries.push_back({.id = kLargest});
+    pending.entries.push_back({.id = std::nullopt});
+    for (int id = kPending; id >= 1; --id) pending.entries.push_back({.id = id});
+    EXPECT_EQ(FirstFreeNotificationId(kLargest, pending), kPending + 1);
+    EXPECT_EQ(pending.reads, kPending + 2) << "each pending entry read once";
 }

@@ -184,7 +184,9 @@ TEST(SortGeneratorTest, GeneratedLevelsHaveRoomEmptyTubesAndOnlyColoursOfTheirOw
     engine::testing::TestHost host;
     ASSERT_EQ(Solvable({{1, 2}, {2, 1}}, 2), std::optional<bool>(false)) << "full tubes with no move";
     ASSERT_EQ(Solvable({{1, 2}, {2, 1}, {}}, 2), std::optional<bool>(true));
-    // Past difficulty 9 the colours and the capacity no longer grow.
+    // Past difficulty 9 the colours and the capacity no longer grow. A level dealt again (the
+    // same seed past that difficulty) is searched once.
+    std::map<Tubes, std::optional<bool>> searched;
     for (int difficulty : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 40}) {
         SCOPED_TRACE(difficulty);
         for (int seed = 1; seed <= 20; ++seed) {
@@ -206,7 +208,10 @@ TEST(SortGeneratorTest, GeneratedLevelsHaveRoomEmptyTubesAndOnlyColoursOfTheirOw
                 EXPECT_TRUE(id >= 1 && id <= kBallColorCount) << id;
                 EXPECT_EQ(n, capacity);
             }
-            EXPECT_EQ(Solvable(level.Tubes(), level.maxPlaces), std::optional<bool>(true)) << "seed " << seed;
+            const Tubes tubes = level.Tubes();
+            auto found = searched.find(tubes);
+            if (found == searched.end()) found = searched.emplace(tubes, Solvable(tubes, level.maxPlaces)).first;
+            EXPECT_EQ(found->second, std::optional<bool>(true)) << "seed " << seed;
         }
     }
 }
