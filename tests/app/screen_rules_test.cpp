@@ -193,6 +193,19 @@ TEST_F(ScreenRules, TheBackKeyClosesOnePopupAtATimeAndPausesOnlyWithoutOne) {
     EXPECT_TRUE(host.LogContains("GameSC : PauseBtnTapped"));
 }
 
+TEST_F(ScreenRules, TheBackKeyAfterAWinOpensNoPause) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    ASSERT_EQ(ActiveScene(), "GameScene");
+    PressBackKey(host);
+    EXPECT_FALSE(host.LogContains("GameSC : PauseBtnTapped"));
+    EXPECT_EQ(FindComponent<Shell::PausePopupVC>(), nullptr);
+    EXPECT_TRUE(WaitLevelComplete()) << "the win goes on to its screen";
+}
+
 TEST_F(ScreenRules, TheMenusBackKeyQuitsAndTheLevelCompleteScreensOnlyLogs) {
     UseInstantAdverts();
     StartAnswered();
@@ -307,6 +320,24 @@ TEST_F(ScreenRules, TheDoubleRewardAddsOnePointOnce) {
     EXPECT_TRUE(host.StepUntil([] { return Find("ContinueButton") != nullptr; }, 120));
 }
 
+// Two points of the three the second rank asks: the menu names the rank held and shows the share
+// of the next one.
+TEST_F(ScreenRules, TheMenuShowsTheRankHeldAndTheShareOfTheNext) {
+    StartAnswered();
+    Shell::GameDataManager::Instance()->IncreaseRankScore(2);
+    host.Restart();
+    app::RegisterAll();
+    StartToMenu(false);
+    auto* menu = FindComponent<Shell::MainMenuSC>();
+    ASSERT_TRUE(menu && menu->_currentRankVC && menu->_inProgressRankVC);
+    Shell::RanksConfig::Rank held, next;
+    ASSERT_TRUE(Shell::SettingsManager::Instance()->TryGetRankByIndex(0, held));
+    ASSERT_TRUE(Shell::SettingsManager::Instance()->TryGetRankByIndex(1, next));
+    EXPECT_EQ(menu->_currentRankVC->_nameLabel->text(), held.Name());
+    EXPECT_EQ(menu->_inProgressRankVC->_nameLabel->text(), next.Name() + " 67%");
+    EXPECT_NEAR(menu->_inProgressRankVC->FillAmount(), 0.67f, 0.005f);
+}
+
 TEST_F(ScreenRules, TheLabelNamesHowManyLevelsAreComplete) {
     UseInstantAdverts();
     StartAnswered();
@@ -349,6 +380,18 @@ TEST_F(ScreenRules, TheLevelThatFillsTheLastRankShowsContinueAtOnce) {
     Shell::GameSC* next = WaitGame();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->levelData()->logicGameType(), LogicGameType::Memory);
+}
+
+TEST_F(ScreenRules, WithoutARewardedAdvertReadyNoDoubleIsOffered) {
+    UseFailingAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(WaitLevelComplete());
+    ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 300));
+    host.StepSeconds(1);
+    EXPECT_EQ(Find("DoubleButton"), nullptr);
 }
 
 TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebration) {
