@@ -1,6 +1,11 @@
 // The game end to end, by injected touches only.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app_flow_support.h"
+#include "engine/platform/application.h"
 
 namespace {
 
@@ -87,5 +92,43 @@ INSTANTIATE_TEST_SUITE_P(Adverts, EndToEnd, ::testing::Values(Adverts::StandIn, 
                                     : info.param == Adverts::Instant ? "InstantAdverts"
                                                                      : "EveryAdvertFails";
                          });
+
+// A returning player's files, written where earlier versions keep them: read at the start and
+// written back there.
+class ReturningPlayer : public AppFlowFixture {
+protected:
+    static std::filesystem::path At(const char* relative) { return engine::Application::PersistentDataPath() / relative; }
+    static void Write(const char* relative, const std::string& text) {
+        std::filesystem::create_directories(At(relative).parent_path());
+        std::ofstream(At(relative)) << text;
+    }
+    static std::string Read(const char* relative) {
+        std::ifstream in(At(relative));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ReturningPlayer, ProgressAtItsDocumentedPlacesIsReadAndKeptThere) {
+    constexpr const char* kProgress = "GameData/GameProgressFile/gamedata.json";
+    constexpr const char* kPlayer = "PlayerData/player.json";
+    Write(kProgress, R"({"levelsPassed": 0, "completedLogicGamesDict": {"Puzzle": [0], "Memory": [0]},)"
+                     R"( "lastPlayedLogicGameType": 1})");
+    Write(kPlayer, R"({"rankIndex": 1, "rankScore": 4})");
+    app::SetAdsProviderForStartup(std::make_shared<Shell::DummyAdsProvider>());
+    StartAnswered();
+    auto* data = Shell::GameDataManager::Instance();
+    EXPECT_EQ(data->GetTotalCompletedLevelsCount(), 2);
+    EXPECT_EQ(RankScore(), 4);
+    EXPECT_EQ(data->playerData().rankIndex(), 1);
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->levelData()->logicGameType(), LogicGameType::Pipes) << "the first level not yet done";
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(WaitReady("LevelCompleteScene"));
+    const std::string progress = Read(kProgress);
+    EXPECT_NE(progress.find("\"Pipes\": ["), std::string::npos) << progress;
+    EXPECT_NE(progress.find("\"Memory\": ["), std::string::npos) << progress;
+    EXPECT_NE(Read(kPlayer).find("\"rankScore\": 5"), std::string::npos) << Read(kPlayer);
+}
 
 }  // namespace

@@ -7,16 +7,21 @@
 #include <optional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/quendle_sticks_scene.h"
 #include "app_flow_support.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "contract/game_events.h"
 #include "core/events/game_event.h"
+#include "core/analytics/metrics_sdk.h"
 #include "core/popups/popup_animators.h"
 #include "engine/assets/resources.h"
 #include "engine/platform/application.h"
+#include "shell/core/local_notifications.h"
 #include "shell/core/logic_games_catalogue.h"
+#include "shell/core/notifications.h"
 #include "shell/core/settings_manager.h"
 #include "shell/screens/game_texts.h"
 #include "shell/core/startup_manager.h"
@@ -197,6 +202,19 @@ TEST_F(ScreenRules, TheBackKeyClosesOnePopupAtATimeAndPausesOnlyWithoutOne) {
     EXPECT_TRUE(host.LogContains("GameSC : PauseBtnTapped"));
 }
 
+TEST_F(ScreenRules, TheBackKeyAfterAWinOpensNoPause) {
+    UseInstantAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    ASSERT_EQ(ActiveScene(), "GameScene");
+    PressBackKey(host);
+    EXPECT_FALSE(host.LogContains("GameSC : PauseBtnTapped"));
+    EXPECT_EQ(FindComponent<Shell::PausePopupVC>(), nullptr);
+    EXPECT_TRUE(WaitLevelComplete()) << "the win goes on to its screen";
+}
+
 TEST_F(ScreenRules, TheMenusBackKeyQuitsAndTheLevelCompleteScreensOnlyLogs) {
     UseInstantAdverts();
     StartAnswered();
@@ -324,6 +342,80 @@ TEST_F(ScreenRules, TheRankBarRefreshedFromTheProgressFillsFromTheLastPointToNow
     EXPECT_EQ(bar->_nameLabel->text(), engine::Format("{0}%", from));
     bar->PlayAnimation();
     EXPECT_TRUE(host.StepUntil([&] { return bar->_nameLabel->text() == engine::Format("{0}%", to); }, 300));
+}
+
+// Two points of the three the second rank asks: the menu names the rank held and shows the share
+// of the next one.
+TEST_F(ScreenRules, TheMenuShowsTheRankHeldAndTheShareOfTheNext) {
+    StartAnswered();
+    Shell::GameDataManager::Instance()->IncreaseRankScore(2);
+    host.Restart();
+    app::RegisterAll();
+    StartToMenu(false);
+    auto* menu = FindComponent<Shell::MainMenuSC>();
+    ASSERT_TRUE(menu && menu->_currentRankVC && menu->_inProgressRankVC);
+    Shell::RanksConfig::Rank held, next;
+    ASSERT_TRUE(Shell::SettingsManager::Instance()->TryGetRankByIndex(0, held));
+    ASSERT_TRUE(Shell::SettingsManager::Instance()->TryGetRankByIndex(1, next));
+    EXPECT_EQ(menu->_currentRankVC->_nameLabel->text(), held.Name());
+    EXPECT_EQ(menu->_inProgressRankVC->_nameLabel->text(), next.Name() + " 67%");
+    EXPECT_NEAR(menu->_inProgressRankVC->FillAmount(), 0.67f, 0.005f);
+}
+
+TEST_F(ScreenRules, TheLabelNamesHowManyLevelsAreComplete) {
+    UseInstantAdverts();
+    StartAnswered();
+    auto* data = Shell::GameDataManager::Instance();
+    const auto& levels = data->levelDatas();
+    for (size_t i = 1; i <= 11; ++i)
+        data->SetLogicGameComplete(levels[i]->logicGameType(), levels[i]->indexInTheListOfThisTypeOfGame());
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    Shell::LevelCompleteSC* screen = WaitLevelComplete();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->_levelNumCompleteLabel);
+    EXPECT_EQ(screen->_levelNumCompleteLabel->text(), "Levels completed: 12");
+}
+
+// The level that fills the last rank: no rank follows, so there is no celebration to bring Continue
+// back; it shows in the first pass, without Double, and leads on.
+TEST_F(ScreenRules, TheLevelThatFillsTheLastRankShowsContinueAtOnce) {
+    UseInstantAdverts();
+    StartAnswered();
+    auto* settings = Shell::SettingsManager::Instance();
+    const std::vector<int>& thresholds = settings->GetAppConfigData().GetRanksConfig()->scoreForOpenRankList();
+    const int last = static_cast<int>(thresholds.size()) - 1;
+    Shell::PlayerData& player = Shell::GameDataManager::Instance()->playerData();
+    player.SetRank(last - 1);
+    player.SetRankScore(thresholds.back() - 1);
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    EXPECT_EQ(RankIndex(), last);
+    Shell::LevelCompleteSC* screen = WaitLevelComplete();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(host.LogContains("LevelCompleteSC : SetCurrentRankToRankVCView"));
+    ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 300)) << "no way on";
+    EXPECT_EQ(Find("DoubleButton"), nullptr);
+    EXPECT_EQ(screen->celebrations(), 0);
+    EXPECT_EQ(screen->_inProgressRankVC->_nameLabel->text(), "100%");
+    ASSERT_TRUE(TapNamed(host, "ContinueButton"));
+    Shell::GameSC* next = WaitGame();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->levelData()->logicGameType(), LogicGameType::Memory);
+}
+
+TEST_F(ScreenRules, WithoutARewardedAdvertReadyNoDoubleIsOffered) {
+    UseFailingAdverts();
+    StartAnswered();
+    Shell::GameSC* game = Play();
+    ASSERT_TRUE(game);
+    game->WinLevelBtnTapped();
+    ASSERT_TRUE(WaitLevelComplete());
+    ASSERT_TRUE(host.StepUntil([] { return Tappable("ContinueButton"); }, 300));
+    host.StepSeconds(1);
+    EXPECT_EQ(Find("DoubleButton"), nullptr);
 }
 
 TEST_F(ScreenRules, APointThatFillsTheRankRaisesItAndContinueWaitsForTheCelebration) {
@@ -599,6 +691,22 @@ using namespace app_flow;
 
 class ScreenPopups : public AppFlowFixture {
 protected:
+    // The desktop notification service's pending list, as its file keeps it.
+    static size_t PendingNotifications() {
+        Shell::GameNotificationsManager pending;
+        pending.Initialize({});
+        return pending.pendingNotifications().size();
+    }
+    // How many events of that name the metrics sender has handed on.
+    static int SentEvents(const std::string& name) {
+        std::ifstream in(engine::Application::PersistentDataPath() / Rezuvoro::Analytics::DesktopMetricsSdk::c_fileName);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            const auto entry = nlohmann::json::parse(line, nullptr, false);
+            n += entry.is_object() && entry.value("event", std::string()) == name;
+        }
+        return n;
+    }
     bool TapRect(engine::Component* c) {
         auto* rect = c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
         if (!rect) return false;
@@ -639,6 +747,7 @@ TEST_F(ScreenPopups, AfterTheLastLevelTheAllDonePopupLeadsToTheMenuWhosePlayOffe
     const auto& levels = data->levelDatas();
     for (size_t i = 1; i < levels.size(); ++i)
         data->SetLogicGameComplete(levels[i]->logicGameType(), levels[i]->indexInTheListOfThisTypeOfGame());
+    EXPECT_GT(PendingNotifications(), 0u) << "a level remained at the start: the come-back series is due";
     Shell::GameSC* game = Play();
     ASSERT_TRUE(game);
     game->WinLevelBtnTapped();
@@ -652,6 +761,9 @@ TEST_F(ScreenPopups, AfterTheLastLevelTheAllDonePopupLeadsToTheMenuWhosePlayOffe
     ASSERT_TRUE(host.StepUntil([] { return Find("MainMenuButton") != nullptr; }, 120)) << "no all-levels popup";
     host.StepSeconds(0.6f);
     EXPECT_EQ(Find("SafeArea"), nullptr) << "the screen makes way for the popup";
+    // Nothing is left to come back to, and the game's end is counted once.
+    EXPECT_EQ(PendingNotifications(), 0u);
+    EXPECT_EQ(SentEvents("GAME_END_TIME_IN_DAYS"), 1);
     ASSERT_TRUE(TapNamed(host, "MainMenuButton"));
     ASSERT_TRUE(WaitReady("MainMenuScene"));
 

@@ -41,12 +41,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnblockPlayThroughTest, ::testing::Values(1, 20
 
 TEST_F(UnblockPlayFixture, ABlockStopsAtTheWallAndAtOtherBlocks) {
     Load(1);  // a vertical block at (1, 1), the main block at (3, 2), a horizontal one at (4, 3)
+    // Held past what stops it, a block's picture stays at its limit; let go, its body is there.
+    const engine::Vector2 pitch = Field()->offset();
+    auto dragHeld = [&](UnblockStep step, float cells) {
+        UnblockItemView* view = ViewAt(step.row, step.column);
+        const engine::Vector3 start = view ? view->BodyPosition() : engine::Vector3{};
+        DragStep(host, step, cells, false);
+        engine::Vector3 held = view ? view->Visual()->position() : engine::Vector3{};
+        engine::testing::Release(host);
+        host.Step(2);
+        return held - start;
+    };
     // the horizontal block dragged three cells left stops at the wall after two
-    DragStep(host, {4, 3, MovementDirection::Left}, 3.0f);
+    engine::Vector3 moved = dragHeld({4, 3, MovementDirection::Left}, 3.0f);
+    EXPECT_NEAR(moved.x, -2 * pitch.x, 0.05f * pitch.x);
     EXPECT_NE(ViewAt(4, 1), nullptr);
     EXPECT_EQ(Controller()->levelModel()->Matrix->Get(4, 1), 2);
     // the vertical block dragged three cells down stops on the horizontal one after one
-    DragStep(host, {1, 1, MovementDirection::Down}, 3.0f);
+    moved = dragHeld({1, 1, MovementDirection::Down}, 3.0f);
+    EXPECT_NEAR(moved.y, -pitch.y, 0.05f * pitch.y) << "the held block reaches into the block below";
     EXPECT_NE(ViewAt(2, 1), nullptr);
     // the main block dragged left goes nowhere: the vertical block fills the cell to its left
     DragStep(host, {3, 2, MovementDirection::Left}, 2.0f);
