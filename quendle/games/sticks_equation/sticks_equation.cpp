@@ -137,8 +137,7 @@ void SticksPlace::RemoveItem() {
 
 void SticksPlace::OnDrop(engine::PointerEventData& eventData) {
     if (_isPanelPlace || !_isActive) return;
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    if (auto* stick = dragged ? dragged->GetComponent<SticksItem>() : nullptr) TryPlaceItem(stick);
+    if (auto* stick = Abstractions::AbstractItem::HeldBy<SticksItem>(eventData)) TryPlaceItem(stick);
 }
 
 // ---- SticksNumberValidator ----
