@@ -52,7 +52,7 @@ int AbstractItem::SubscribeOnDropped(std::function<void()> handler) {
 engine::Vector3 AbstractItem::GetConvertMousePosition() { return GetMousePosInWorldCoord(0); }
 
 engine::Vector3 AbstractItem::GetMousePosInWorldCoord(float yOffset) {
-    return Pointer::WorldPosition(yOffset, _zCoor, _isPicked ? _heldBy : Pointer::kAnyPointer);
+    return Pointer::WorldPosition(yOffset, _zCoor, _heldBy);
 }
 
 bool AbstractItem::IsHeldBy(int pointerId) const {
@@ -132,9 +132,10 @@ void AbstractItem::PickEvent() {
 void AbstractItem::DropEvent() {
     engine::Log::Info("DropEvent");
     _isPicked = false;
-    _heldBy = Pointer::kAnyPointer;
     s_someItemIsAlreadyPicked = false;
+    // The drop's handlers still read the releasing finger's point.
     _onDropped.Invoke();
+    _heldBy = Pointer::kAnyPointer;
 }
 
 void AbstractItem::SetPosition() {

@@ -137,7 +137,8 @@ private:
     engine::Event<> _onDropped;
     // The pending un-tap sound of the running snap.
     engine::RoutineHandle _movementStop;
-    // The pointer whose drag picked the piece; any while picked by a call without an event.
+    // The pointer whose drag picked the piece, until the drop's handlers have run; any while
+    // picked by a call without an event.
     int _heldBy = Pointer::kAnyPointer;
     static inline bool s_someItemIsAlreadyPicked = false;
 };

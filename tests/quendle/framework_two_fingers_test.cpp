@@ -1,6 +1,7 @@
 // Two fingers on every kind whose pieces are dragged: while one finger holds a piece, a finger
-// that rests on another piece neither moves it nor lays it anywhere, a second finger on the held
-// piece neither moves nor drops it, and no place ever holds a piece another place holds too.
+// that rests on another piece neither moves it nor lays it anywhere and the held piece follows
+// its own finger, a second finger on the held piece neither moves nor drops it, and no place ever
+// holds a piece another place holds too.
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,6 @@ using GameScripts::Abstractions::AbstractGameController;
 using GameScripts::Abstractions::AbstractItem;
 namespace touch = engine::testing;
 
-// Level 1 of a scene that no catalogue kind routes to.
-class NamedSceneLoader : public Kestrova::ILogicGameLoader {
-public:
-    explicit NamedSceneLoader(std::string scene) : _scene(std::move(scene)) {}
-    void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData> input,
-                       Kestrova::LoadingFinishCallback callback) override {
-        LevelTracker::SetLevelToLoad(input->Index() + 1);
-        AbstractGameController::SceneParameters parameters;
-        parameters.sceneLoadedName = _scene;
-        parameters.inputLogicGameData = std::move(input);
-        parameters.loadFinishCallback = std::move(callback);
-        AbstractGameController::LoadScene(parameters, true);
-    }
-
-private:
-    std::string _scene;
-};
-
 struct DraggedKind {
     const char* name;
     GameType type;
@@ -61,7 +44,7 @@ protected:
         if (const char* scene = GetParam().scene) {
             LevelTracker::SetDifficulty(GetParam().level);
             LevelTracker::SetIsRandom(false);
-            NamedSceneLoader loader(scene);
+            kind_test::SceneOnlyLoader loader(scene);
             ASSERT_TRUE(stage.LoadWith(loader, GetParam().level));
         } else {
             ASSERT_TRUE(stage.Load(GetParam().type, GetParam().level));
@@ -128,6 +111,7 @@ protected:
         }
     }
     static constexpr engine::Vector2 kLift{0, 150};
+    static constexpr engine::Vector2 kFurther{0, 80};
 };
 
 TEST_P(TwoFingers, AFingerRestingOnAPieceNeitherMovesNorLaysItWhileAnotherIsHeld) {
@@ -141,6 +125,14 @@ TEST_P(TwoFingers, AFingerRestingOnAPieceNeitherMovesNorLaysItWhileAnotherIsHeld
     touch::Press(stage.host, held.at, 0);
     Slide(held.at, held.at + kLift, 0, "finger 0 lifts a piece");
     ASSERT_TRUE(held.piece->isPicked());
+    // the held piece goes with finger 0, not with the finger that touched first
+    stage.host.Step(20);
+    const engine::Vector2 lifted = touch::WorldToScreen(held.piece->transform()->position());
+    Slide(held.at + kLift, held.at + kLift + kFurther, 0, "finger 0 goes on");
+    stage.host.Step(20);
+    const engine::Vector2 moved = touch::WorldToScreen(held.piece->transform()->position()) - lifted;
+    EXPECT_NEAR(moved.x, kFurther.x, 20) << "the held piece follows its own finger";
+    EXPECT_NEAR(moved.y, kFurther.y, 20) << "the held piece follows its own finger";
     // finger 1 slides to where the held piece lay, a place it left empty, and lets go there
     Slide(rested.at, held.at, 1, "finger 1 slides");
     touch::Release(stage.host, 1);
