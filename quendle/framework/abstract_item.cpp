@@ -51,7 +51,13 @@ int AbstractItem::SubscribeOnDropped(std::function<void()> handler) {
 
 engine::Vector3 AbstractItem::GetConvertMousePosition() { return GetMousePosInWorldCoord(0); }
 
-engine::Vector3 AbstractItem::GetMousePosInWorldCoord(float yOffset) { return Pointer::WorldPosition(yOffset, _zCoor); }
+engine::Vector3 AbstractItem::GetMousePosInWorldCoord(float yOffset) {
+    return Pointer::WorldPosition(yOffset, _zCoor, _heldBy);
+}
+
+bool AbstractItem::IsHeldBy(int pointerId) const {
+    return _isPicked && (_heldBy == Pointer::kAnyPointer || _heldBy == pointerId);
+}
 
 bool AbstractItem::CanBeginDrag() { return !_isDisabled && !s_someItemIsAlreadyPicked; }
 bool AbstractItem::CanOnDrag() { return !_isDisabled && _isPicked; }
@@ -118,6 +124,7 @@ void AbstractItem::PickEvent() {
     _isMoving = false;
     _isScaling = false;
     _isPicked = true;
+    _heldBy = Pointer::kAnyPointer;
     s_someItemIsAlreadyPicked = true;
     _onPicked.Invoke();
 }
@@ -126,7 +133,9 @@ void AbstractItem::DropEvent() {
     engine::Log::Info("DropEvent");
     _isPicked = false;
     s_someItemIsAlreadyPicked = false;
+    // The drop's handlers still read the releasing finger's point.
     _onDropped.Invoke();
+    _heldBy = Pointer::kAnyPointer;
 }
 
 void AbstractItem::SetPosition() {
@@ -197,8 +206,7 @@ void AbstractItem::Transition() {
 }
 
 void AbstractItem::Update() {
-    const bool down = Pointer::IsDown();
-    if (!down && _isPicked) {
+    if (_isPicked && !Pointer::IsDown(_heldBy)) {
         OnEndDrag(nullptr);
     } else if (!_isPicked && DefaultPlace() && (transform()->position() - _targetPos).SqrMagnitude() >= kAtTarget) {
         OnEndDrag(nullptr);
@@ -209,14 +217,23 @@ void AbstractItem::Update() {
 void AbstractItem::PlayTapSound() { AudioManager::TapSound(); }
 void AbstractItem::PlayUnTapSound() { AudioManager::UnTapSound(); }
 
+// One piece at a time, each held by one pointer: while a piece is held no other drag begins, and
+// the drag and the release of any other pointer never reach it.
 void ItemDragRelay::OnBeginDrag(engine::PointerEventData& data) {
-    if (AbstractItem* target = item.get()) target->OnBeginDrag(&data);
+    AbstractItem* target = item.get();
+    if (!target) return;
+    if (AbstractItem::s_someItemIsAlreadyPicked) {
+        engine::Log::Info("CanBeginDrag False");
+        return;
+    }
+    target->OnBeginDrag(&data);
+    if (target->_isPicked) target->_heldBy = data.pointerId;
 }
 void ItemDragRelay::OnDrag(engine::PointerEventData& data) {
-    if (AbstractItem* target = item.get()) target->OnDrag(&data);
+    if (AbstractItem* target = item.get(); target && target->IsHeldBy(data.pointerId)) target->OnDrag(&data);
 }
 void ItemDragRelay::OnEndDrag(engine::PointerEventData& data) {
-    if (AbstractItem* target = item.get()) target->OnEndDrag(&data);
+    if (AbstractItem* target = item.get(); target && target->IsHeldBy(data.pointerId)) target->OnEndDrag(&data);
 }
 
 }  // namespace GameScripts::Abstractions

@@ -10,6 +10,11 @@
 // home's container, so a piece dropped nowhere goes back to the panel; when neither has room the
 // piece goes back where it came from.
 //
+// A piece is held by the pointer (finger or mouse) whose drag picked it: only that pointer moves
+// it, drops it and lets it go, and it follows that finger when several touch. A finger that pressed
+// a piece while another was held carries that piece in its events without holding it, so places
+// take a dropped piece only through HeldBy.
+//
 // Controllers wire a pick to DisableRaycastTarget and a drop to SetRaycastTarget: while one
 // piece is held every piece is on the "Ignore Raycast" layer, so the drop reaches the place under
 // the pointer.
@@ -22,6 +27,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_handlers.h"
 #include "quendle/framework/item_contracts.h"
+#include "quendle/framework/pointer.h"
 
 namespace GameScripts::Abstractions {
 
@@ -83,6 +89,15 @@ public:
 
     static bool SomeItemIsAlreadyPicked() { return s_someItemIsAlreadyPicked; }
     bool isPicked() const { return _isPicked; }
+    // Picked, by this pointer or without one named.
+    bool IsHeldBy(int pointerId) const;
+    // The piece (as a T) that the drop event's pointer holds; null when it holds none.
+    template <class T = AbstractItem>
+    static T* HeldBy(const engine::PointerEventData& eventData) {
+        engine::GameObject* dragged = eventData.pointerDrag.get();
+        AbstractItem* item = dragged ? dragged->GetComponent<AbstractItem>() : nullptr;
+        return item && item->IsHeldBy(eventData.pointerId) ? dynamic_cast<T*>(item) : nullptr;
+    }
     bool isSnapping() const { return _isMoving || _isScaling; }
     engine::Vector3 targetPosition() const { return _targetPos; }
     engine::Vector3 targetScale() const { return _targetScale; }
@@ -114,6 +129,7 @@ protected:
     bool _isPicked = false;
 
 private:
+    friend class ItemDragRelay;
     engine::Routine LowerSortingOrderAfterMove();
     engine::Routine WaitForMovementStop();
 
@@ -121,6 +137,9 @@ private:
     engine::Event<> _onDropped;
     // The pending un-tap sound of the running snap.
     engine::RoutineHandle _movementStop;
+    // The pointer whose drag picked the piece, until the drop's handlers have run; any while
+    // picked by a call without an event.
+    int _heldBy = Pointer::kAnyPointer;
     static inline bool s_someItemIsAlreadyPicked = false;
 };
 

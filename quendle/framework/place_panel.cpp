@@ -45,9 +45,7 @@ void AbstractPlaceContainer::TryPlaceItemInFirstEmptyPlace(IItem* item) {
 
 void AbstractPlaceContainer::OnDrop(engine::PointerEventData& eventData) {
     if (!_isActive) return;
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    if (!dragged) return;
-    if (IItem* item = dragged->GetComponent<IItem>()) TryPlaceItemInFirstEmptyPlace(item);
+    if (IItem* item = Abstractions::AbstractItem::HeldBy(eventData)) TryPlaceItemInFirstEmptyPlace(item);
 }
 
 engine::Vector2 AbstractPlaceSpawnerBase::Position() const {

@@ -1,7 +1,7 @@
 // Every shipped level of every kind, loaded in the game screen at phone, tablet and notch sizes,
 // draws all it shows inside the safe area and between the toolbars: boards, pieces, panels and
-// labels, a lifted ball and a figure taken up from the panel included; and no balance stone
-// covers another.
+// labels, a lifted ball and a figure taken up from the panel (and led up high) included; and no
+// balance stone covers another.
 
 #include <fstream>
 #include <sstream>
@@ -176,7 +176,8 @@ protected:
     }
 
     // Each figure of the panel, taken up where it lies (pressed and moved just past the drag
-    // threshold), grows to the board's scale: it lies inside too.
+    // threshold), grows to the board's scale: it lies inside too, and so it does when the finger
+    // leads it up over the top toolbar.
     void ExpectHeldFiguresInside() {
         GameScripts::Figures::FiguresGameController* controller = figures_test::Controller();
         ASSERT_TRUE(controller);
@@ -191,6 +192,10 @@ protected:
             host->Step(2);
             EXPECT_TRUE(pieces[i]->isPicked()) << "figure " << i << " was not taken up";
             ExpectInsideFree("figure " + std::to_string(i) + " held");
+            // led up to the top edge of the screen, over the top toolbar, it stays under it
+            const engine::Vector2 high{at.x, static_cast<float>(engine::Screen::height()) - 2};
+            for (int step = 1; step <= 10; ++step) engine::testing::MoveTo(*host, engine::Vector2::Lerp(at, high, step / 10.0f));
+            ExpectInsideFree("figure " + std::to_string(i) + " lifted high");
             engine::testing::Release(*host);
             host->StepSeconds(1);
         }

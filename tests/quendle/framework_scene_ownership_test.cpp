@@ -25,25 +25,6 @@ using GameScripts::Abstractions::AbstractGameController;
 using Kestrova::testing::ContentsOf;
 using Kestrova::testing::RootNames;
 
-// Hands the shell's record to a scene that no kind of the catalogue routes to, at the level the
-// index names.
-class SceneOnlyLoader : public Kestrova::ILogicGameLoader {
-public:
-    explicit SceneOnlyLoader(std::string scene) : _scene(std::move(scene)) {}
-    void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData> input,
-                       Kestrova::LoadingFinishCallback callback) override {
-        LevelTracker::SetLevelToLoad(input->Index() + 1);
-        AbstractGameController::SceneParameters parameters;
-        parameters.sceneLoadedName = _scene;
-        parameters.inputLogicGameData = std::move(input);
-        parameters.loadFinishCallback = std::move(callback);
-        AbstractGameController::LoadScene(parameters, true);
-    }
-
-private:
-    std::string _scene;
-};
-
 struct SceneCase {
     std::string scene;
     int levels;
@@ -66,7 +47,7 @@ std::vector<SceneCase> Cases() {
     for (auto [scene, levels] : {std::pair{app::kSticksEquationScene, 4}, std::pair{app::kSticksGridScene, 6},
                                  std::pair{app::kLabyrinthScene, 8}}) {
         const std::string name = scene;
-        cases.push_back({name, levels, [name] { return std::make_unique<SceneOnlyLoader>(name); }});
+        cases.push_back({name, levels, [name] { return std::make_unique<kind_test::SceneOnlyLoader>(name); }});
     }
     return cases;
 }

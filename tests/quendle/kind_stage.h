@@ -10,6 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/testing/test_host.h"
+#include "quendle/framework/abstract_game_controller.h"
 #include "quendle/framework/level_routing.h"
 
 namespace kind_test {
@@ -18,6 +19,25 @@ namespace kind_test {
 inline std::string LevelResource(const std::string& type, int n) {
     return "Levels/" + type + "/" + std::to_string(n) + "/levelJSON";
 }
+
+// Hands the shell's record to a scene that no kind of the catalogue routes to, at the level the
+// index names.
+class SceneOnlyLoader : public Kestrova::ILogicGameLoader {
+public:
+    explicit SceneOnlyLoader(std::string scene) : _scene(std::move(scene)) {}
+    void LoadLogicGame(std::shared_ptr<Kestrova::CommonInputLogicGameData> input,
+                       Kestrova::LoadingFinishCallback callback) override {
+        GameScripts::LevelTracker::SetLevelToLoad(input->Index() + 1);
+        GameScripts::Abstractions::AbstractGameController::SceneParameters parameters;
+        parameters.sceneLoadedName = _scene;
+        parameters.inputLogicGameData = std::move(input);
+        parameters.loadFinishCallback = std::move(callback);
+        GameScripts::Abstractions::AbstractGameController::LoadScene(parameters, true);
+    }
+
+private:
+    std::string _scene;
+};
 
 class KindStage {
 public:

@@ -200,7 +200,7 @@ void EquationsGameController::OnItemDropped(EquationsItem* tile) {
     // The tile rides above the finger: it lands on the box it covers, else on the box under the
     // finger, where the player sees it going.
     const engine::Vector3 at = tile->transform()->position();
-    const engine::Vector3 pointer = Pointer::WorldPosition(0, 0);
+    const engine::Vector3 pointer = tile->GetMousePosInWorldCoord(0);
     EquationsItemPlace* underPointer = nullptr;
     for (const auto& ref : container->ItemPlaceGOs()) {
         EquationsItemPlace* place = ref.get();

@@ -4,6 +4,7 @@
 
 #include "quendle/framework/level_routing.h"
 #include "quendle/framework/level_steps.h"
+#include "quendle/framework/screen_metrics.h"
 
 namespace GameScripts::Figures {
 
@@ -89,9 +90,13 @@ engine::Routine FiguresGameController::CreateGrid(IntMatrix matrix) {
 
 void FiguresGameController::OnGridCreated() {
     engine::Ref<FiguresGameController> self(this);
+    const FiguresGridSpawner* grid = _gridSpawner.get();
+    const CameraCalculator* calculator = grid ? grid->_cameraCalculator.get() : nullptr;
+    engine::RectTransform* topPanel = calculator ? calculator->_topPanel.get() : nullptr;
     for (FigureItem* piece : Pieces()) {
         piece->SetSprites(_sprite);
         piece->SetYMoveOffset(_yMoveOffset);
+        piece->SetTopPanel(topPanel);
         // The common square size, before the shell's panel placement takes each piece home.
         piece->ApplyScalePass();
         const int token = piece->OnPlaced.Add([self] {

@@ -11,6 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "quendle/framework/screen_metrics.h"
 #include "quendle/games/figures/figures_grid.h"
 #include "quendle/games/weights/weights_item_place.h"
@@ -469,6 +471,24 @@ void FigureItem::OnDrag(engine::PointerEventData*) {
         _grabShift = ShiftInsideSafeWidth();
         if (_grabShift != 0) transform()->SetPosition({p.x + _grabShift, p.y + Height / 2, 0});
     }
+    if (const float down = ShiftBelowTopPanel(); down < 0) transform()->SetPosition({p.x + _grabShift, p.y + Height / 2 + down, 0});
+}
+
+float FigureItem::ShiftBelowTopPanel() const {
+    engine::Camera* camera = engine::Camera::main();
+    engine::RectTransform* panel = _topPanel.get();
+    if (!camera || !panel) return 0;
+    // The panel's lower edge, through its canvas's camera to the screen and back into the world.
+    engine::Canvas* canvas = panel->gameObject()->GetComponentInParent<engine::Canvas>(true);
+    const engine::Camera* panelCamera = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+    const engine::Vector2 edge =
+        engine::RectTransformUtility::WorldToScreenPoint(panelCamera, UtilityScripts::Canvas::getRectTransformCorners(panel)[0]);
+    const float limit = camera->ScreenToWorldPoint({edge.x, edge.y, 0}).y;
+    float top = -INFINITY;
+    for (const auto& ref : _figureSquares)
+        if (const FigureSquare* square = ref.get())
+            if (const engine::SpriteRenderer* sr = square->Sr.get(); sr && sr->HasContent()) top = std::max(top, sr->bounds().max.y);
+    return top > limit ? limit - top : 0;
 }
 
 float FigureItem::ShiftInsideSafeWidth() const {

@@ -16,6 +16,7 @@
 #include "engine/physics/contact_filter.h"
 #include "engine/physics/physics_handlers.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "quendle/framework/abstract_item.h"
 #include "quendle/framework/grid_spawner.h"
 #include "quendle/framework/level_loading.h"
@@ -137,6 +138,12 @@ public:
     void SetSize();
     // How far the held piece must move sideways to lie within the safe area's width.
     float ShiftInsideSafeWidth() const;
+    // How far the held piece must move down to lie below the top panel (0 when it does, or
+    // without a panel).
+    float ShiftBelowTopPanel() const;
+    // The panel above the field that a held piece stays under: the kind's top panel, sized to
+    // the shell's top toolbar and offset.
+    void SetTopPanel(engine::RectTransform* panel) { _topPanel = panel; }
     void CancelSquaresTransitions();
     void RemoveFigure();
     // The restart: frees the cells at once, the squares stay placed for half a second.
@@ -180,6 +187,7 @@ private:
     engine::Ref<FigureItem> _refItem;
     bool _minCalculated = false;
     float _yMoveOffset = 0;
+    engine::Ref<engine::RectTransform> _topPanel;
     // The sideways hold-in taken at the first drag step after a pick.
     float _grabShift = 0;
     bool _grabShiftTaken = false;

@@ -198,8 +198,7 @@ void LabInteractivePlace::OnDrop(engine::PointerEventData& eventData) {
     engine::Log::Info("ONDROP");
     if (_isPanelPlace || !_isActive) return;
     engine::Log::Info("ISACTIVE");
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    if (LabItem* tile = dragged ? dragged->GetComponent<LabItem>() : nullptr) TryPlaceItem(tile);
+    if (LabItem* tile = Abstractions::AbstractItem::HeldBy<LabItem>(eventData)) TryPlaceItem(tile);
 }
 
 void LabInteractivePlace::OnDestroy() { Unsubscribe(); }

@@ -15,6 +15,7 @@ namespace GameScripts::Paths {
 // ---- PathSquare ----
 
 void PathSquare::Awake() {
+    s_drawingPointer = c_noPointer;
     if (!_sr) _sr = GetComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get()) DefaultColor = sr->color();
 }
@@ -23,17 +24,25 @@ bool PathSquare::PointerOverUI() {
     return engine::EventSystem::IsPointerOverGameObject(-1) || EventSystemsHelper::IsPointerOverUIObject();
 }
 
-void PathSquare::OnPointerDown(engine::PointerEventData&) {
+bool PathSquare::Draws(const engine::PointerEventData& data) {
+    return s_drawingPointer == c_noPointer || s_drawingPointer == data.pointerId;
+}
+
+void PathSquare::OnPointerDown(engine::PointerEventData& data) {
+    if (!Draws(data)) return;
+    s_drawingPointer = data.pointerId;
     if (PointerOverUI()) return;
     OnClicked.Invoke(this);
 }
 
-void PathSquare::OnPointerEnter(engine::PointerEventData&) {
-    if (PointerOverUI()) return;
+void PathSquare::OnPointerEnter(engine::PointerEventData& data) {
+    if (!Draws(data) || PointerOverUI()) return;
     OnEnter.Invoke(this);
 }
 
-void PathSquare::OnPointerUp(engine::PointerEventData&) {
+void PathSquare::OnPointerUp(engine::PointerEventData& data) {
+    if (!Draws(data)) return;
+    s_drawingPointer = c_noPointer;
     (void)PointerOverUI();
     OnUp.Invoke(this);
 }

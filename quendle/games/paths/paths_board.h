@@ -50,7 +50,9 @@ public:
     engine::Event<PathSquare*> OnUp;
 
     void Awake() override;
-    // A press or an entry over a UI element raises nothing; a release always raises OnUp.
+    // A press or an entry over a UI element raises nothing; a release always raises OnUp. One
+    // finger draws at a time: from a press until its release, the other fingers' presses, entries
+    // and releases raise nothing.
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnPointerEnter(engine::PointerEventData& data) override;
     void OnPointerUp(engine::PointerEventData& data) override;
@@ -69,7 +71,13 @@ public:
 
 private:
     static bool PointerOverUI();
+    // Whether the event's pointer may draw now; a press makes it the drawing one.
+    static bool Draws(const engine::PointerEventData& data);
     engine::Routine FlickCor(engine::Color color);
+
+    static constexpr int c_noPointer = -1000;
+    // The pointer between its press and its release, on any board.
+    static inline int s_drawingPointer = c_noPointer;
 };
 
 enum class LineDirection { Up = 0, Down = 1, Left = 2, Right = 3 };

@@ -181,9 +181,7 @@ void SortPlaceContainer::ReturnAllPlaces() {
 
 void SortPlaceContainer::OnDrop(engine::PointerEventData& eventData) {
     if (!_isActive || !HasCapacity()) return;
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    auto* ball = dragged ? dragged->GetComponent<SortItem>() : nullptr;
-    if (ball) ball->CurrentContainer = this;
+    if (auto* ball = Abstractions::AbstractItem::HeldBy<SortItem>(eventData)) ball->CurrentContainer = this;
 }
 
 void SortPlaceContainer::OnPointerClick(engine::PointerEventData&) { OnClicked.Invoke(this); }

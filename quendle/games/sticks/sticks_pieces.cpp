@@ -91,9 +91,7 @@ void SticksFigurePlace::RemoveItem() {
 
 void SticksFigurePlace::OnDrop(engine::PointerEventData& eventData) {
     if (!_isActive) return;
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    SticksItem* stick = dragged ? dragged->GetComponent<SticksItem>() : nullptr;
-    if (stick) TryPlaceItem(stick);
+    if (SticksItem* stick = Abstractions::AbstractItem::HeldBy<SticksItem>(eventData)) TryPlaceItem(stick);
 }
 
 void SticksFigurePlace::OnPointerClick(engine::PointerEventData&) {

@@ -156,10 +156,9 @@ void SticksPlace::OnDrop(engine::PointerEventData& eventData) {
     engine::Log::Info("ONDrop");
     if (_isPanelPlace || !_isActive) return;
     engine::Log::Info("ISActive");
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    if (dragged == nullptr) return;
+    if (eventData.pointerDrag.get() == nullptr) return;
     engine::Log::Info("NotNULL");
-    if (auto* stick = dragged->GetComponent<SticksItem>()) TryPlaceItem(stick);
+    if (auto* stick = Abstractions::AbstractItem::HeldBy<SticksItem>(eventData)) TryPlaceItem(stick);
 }
 
 // ---- SticksNumberValidator ----

@@ -74,8 +74,9 @@ float UnblockItemView::Half(bool vertical) const {
 void UnblockItemView::OnPointerDown(engine::PointerEventData&) { AudioManager::TapSound(); }
 
 void UnblockItemView::OnBeginDrag(engine::PointerEventData& data) {
-    if (IsDisabled) return;
+    if (IsDisabled || _dragging) return;
     _dragging = true;
+    _dragPointer = data.pointerId;
     _prevDiscreteMoveStep = _currentDiscreteMoveStep = 0;
     UpdateTresholds();
     _parPos = BlockObject()->position();
@@ -97,7 +98,7 @@ engine::Vector2 UnblockItemView::calculateMovePointByBounds(engine::Vector2 poin
 }
 
 void UnblockItemView::OnDrag(engine::PointerEventData& data) {
-    if (IsDisabled || !_dragging) return;
+    if (IsDisabled || !_dragging || data.pointerId != _dragPointer) return;
     engine::Transform* visual = _visual.get();
     if (!visual) return;
     const engine::Vector3 pointer = PointerWorld(data);
@@ -123,7 +124,8 @@ void UnblockItemView::OnDrag(engine::PointerEventData& data) {
     }
 }
 
-void UnblockItemView::OnEndDrag(engine::PointerEventData&) {
+void UnblockItemView::OnEndDrag(engine::PointerEventData& data) {
+    if (_dragging && data.pointerId != _dragPointer) return;
     engine::Log::Info("OnEndDrag");
     _dragging = false;
     if (IsDisabled) return;

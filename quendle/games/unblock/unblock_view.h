@@ -91,6 +91,8 @@ private:
     float _rightDynamicSwipeTreshold = 0, _leftDynamicSwipeTreshold = 0;
     int _prevDiscreteMoveStep = 0, _currentDiscreteMoveStep = 0;
     bool _dragging = false;
+    // The pointer whose drag moves the block; the others' drags pass it by.
+    int _dragPointer = 0;
     std::vector<engine::Ref<engine::GameObject>> _debugThresholdsPoints;
 };
 

@@ -1,5 +1,7 @@
 #include "quendle/games/weights/weights_item_place.h"
 
+#include "quendle/framework/abstract_item.h"
+
 namespace GameScripts::Weights {
 
 namespace {
@@ -68,9 +70,7 @@ void WeightsItemPlace::RemoveItem() {
 
 void WeightsItemPlace::OnDrop(engine::PointerEventData& eventData) {
     if (_isPanelPlace || !_isEnableDropHandler || !_isActive) return;
-    engine::GameObject* dragged = eventData.pointerDrag.get();
-    if (dragged == nullptr) return;
-    if (IItem* item = dragged->GetComponent<IItem>()) TryPlaceItem(item);
+    if (IItem* item = Abstractions::AbstractItem::HeldBy(eventData)) TryPlaceItem(item);
 }
 
 void WeightsItemPlace::OnDestroy() { Unsubscribe(); }

@@ -1,6 +1,7 @@
 // The paths kind through the real game screen, by touches only: level 1 drawn line by line to one
 // completion, lines crossed and cleared with cells and segments agreeing, the tutorial arrow
-// tracing level 1's first line, a missing level loaded as no board, and pictures mid-drawing.
+// tracing level 1's first line, a second finger that draws nothing while one draws, a missing level
+// loaded as no board, and pictures mid-drawing.
 
 #include "tests/app/app_flow_support.h"
 
@@ -112,6 +113,37 @@ TEST_F(PathsGameScreenTest, CrossingAndClearingLinesByTouchKeepsCellsAndSegments
         host.StepSeconds(0.5f);
         EXPECT_TRUE(c->Rules()->Lines().empty());
     }
+    paths_test::ExpectCellsAndSegmentsAgree(*c->Rules());
+    EXPECT_FALSE(c->levelCompleted());
+}
+
+// One finger draws at a time: a second finger sliding along another line meanwhile draws nothing
+// and leaves the first finger's line whole.
+TEST_F(PathsGameScreenTest, ASecondFingerNeitherDrawsNorBreaksTheLineBeingDrawn) {
+    ASSERT_NE(Open(0), nullptr);
+    PathsGameController* c = Game();
+    const auto solution = paths_test::StoredSolution("Paths", 1);
+    ASSERT_GE(solution.size(), 2u);
+    const auto screen = [](const engine::Vector3& p) { return app_flow::ScreenOf({p.x, p.y}); };
+    const auto slide = [&](const std::vector<engine::Vector3>& points, size_t from, size_t to, int finger) {
+        for (size_t i = from + 1; i <= to; ++i)
+            for (int step = 1; step <= 3; ++step)
+                engine::testing::MoveTo(host, engine::Vector2::Lerp(screen(points[i - 1]), screen(points[i]), step / 3.0f), finger);
+    };
+    const std::vector<engine::Vector3> first = PointsOf(solution[0]), second = PointsOf(solution[1]);
+    const size_t half = first.size() / 2;
+    engine::testing::Press(host, screen(first.front()), 0);
+    slide(first, 0, half, 0);
+    engine::testing::Press(host, screen(second.front()), 1);
+    slide(second, 0, second.size() - 1, 1);
+    engine::testing::Release(host, 1);
+    slide(first, half, first.size() - 1, 0);
+    engine::testing::Release(host, 0);
+    host.StepSeconds(0.5f);
+    EXPECT_TRUE(c->CellAt(solution[0].front())->MakesLine);
+    EXPECT_TRUE(c->CellAt(solution[0].back())->MakesLine);
+    EXPECT_FALSE(c->CellAt(solution[1].front())->MakesLine);
+    for (size_t i = 1; i + 1 < solution[1].size(); ++i) EXPECT_FALSE(c->CellAt(solution[1][i])->IsFilled) << "cell " << i;
     paths_test::ExpectCellsAndSegmentsAgree(*c->Rules());
     EXPECT_FALSE(c->levelCompleted());
 }

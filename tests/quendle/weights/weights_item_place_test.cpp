@@ -162,21 +162,23 @@ TEST_F(WeightsItemPlaceTest, ARidingPieceFollowsEveryFrameUntilPickedUp) {
     engine::testing::Release(host);
 }
 
-TEST_F(WeightsItemPlaceTest, DirectDropsNeedTheDropHandlerAnActivePlaceAndADraggedPiece) {
+TEST_F(WeightsItemPlaceTest, DirectDropsNeedTheDropHandlerAnActivePlaceAndAHeldPiece) {
     struct Case {
         const char* name;
         bool dropHandler;
         bool active;
         bool panel;
         bool dragged;
+        bool held;  // the event's pointer holds the piece it carries
         bool taken;
     };
     const Case cases[] = {
-        {"all set", true, true, false, true, true},
-        {"drop handler off", false, true, false, true, false},
-        {"inactive", true, false, false, true, false},
-        {"panel place", true, true, true, true, false},
-        {"nothing dragged", true, true, false, false, false},
+        {"all set", true, true, false, true, true, true},
+        {"drop handler off", false, true, false, true, true, false},
+        {"inactive", true, false, false, true, true, false},
+        {"panel place", true, true, true, true, true, false},
+        {"nothing dragged", true, true, false, false, true, false},
+        {"carried by a finger that does not hold it", true, true, false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +187,7 @@ TEST_F(WeightsItemPlaceTest, DirectDropsNeedTheDropHandlerAnActivePlaceAndADragg
         place->SetIsActive(c.active);
         place->SetIsPanelPlace(c.panel);
         RiderPiece* piece = MakePiece();
+        if (c.held) piece->OnBeginDrag(nullptr);
         engine::PointerEventData data;
         if (c.dragged) data.pointerDrag = piece->gameObject();
         place->OnDrop(data);
