@@ -25,6 +25,49 @@ float ZAngle(const engine::Transform* t) { return t->eulerAngles().z; }
 
 void MazeBall::Start() { Rb = gameObject()->GetComponent<engine::Rigidbody2D>(); }
 
+void MazeBall::Watch(engine::Transform* maze, float outerHalf, float radius, engine::Rect field) {
+    _maze = maze;
+    _outerHalf = outerHalf;
+    _radius = radius;
+    _field = field;
+    _layer = gameObject()->layer();
+    engine::Physics2D::IgnoreLayerCollision(kMazeWallsLayer, kBallOutLayer, true);
+}
+
+void MazeBall::Return() {
+    if (!_out) return;
+    _out = false;
+    gameObject()->SetLayer(_layer);
+}
+
+void MazeBall::FixedUpdate() {
+    engine::Rigidbody2D* rb = gameObject()->GetComponent<engine::Rigidbody2D>();
+    engine::Transform* maze = _maze.get();
+    if (!rb || !maze) return;
+    if (!_out) {
+        // Wholly beyond the outer wall: only the exit lets a ball get there.
+        const engine::Vector2 p = rb->position();
+        const engine::Vector3 local = maze->InverseTransformPoint({p.x, p.y, 0});
+        if (std::max(std::fabs(local.x), std::fabs(local.y)) <= _outerHalf + _radius) return;
+        _out = true;
+        gameObject()->SetLayer(kBallOutLayer);
+        engine::Log::Info("MazeBall : out of the maze");
+    }
+    KeepInField(rb);
+}
+
+void MazeBall::KeepInField(engine::Rigidbody2D* rb) const {
+    const float dt = engine::Time::fixedDeltaTime();
+    const float r = _radius * transform()->lossyScale().x;
+    const engine::Vector2 p = rb->position();
+    engine::Vector2 v = rb->velocity();
+    const float left = _field.xMin() + r, right = _field.xMax() - r, top = _field.yMax() - r;
+    if (p.x + v.x * dt > right) v.x = std::min(v.x, (right - p.x) / dt);
+    if (p.x + v.x * dt < left) v.x = std::max(v.x, (left - p.x) / dt);
+    if (p.y + v.y * dt > top) v.y = std::min(v.y, (top - p.y) / dt);
+    if (v.x != rb->velocity().x || v.y != rb->velocity().y) rb->SetVelocity(v);
+}
+
 void MazeBall::Fit(float radius) {
     if (auto* circle = gameObject()->GetComponent<engine::CircleCollider2D>()) circle->SetRadius(radius);
     if (engine::Transform* art = transform()->Find("Art")) art->SetLocalScale({2 * radius, 2 * radius, 1});
@@ -129,6 +172,7 @@ void MazeWalls::Build(const MazeLayout& layout) {
     engine::SpritePtr wallSprite = _wallPicture.empty() ? nullptr : engine::LoadSprite(_wallPicture);
     auto addBox = [&](const char* name, engine::Vector2 center, engine::Vector2 size) {
         engine::GameObject* go = engine::GameObject::Create(name, transform());
+        go->SetLayer(kMazeWallsLayer);
         go->transform()->SetLocalPosition({center.x, center.y, 0});
         go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
         if (wallSprite) {
