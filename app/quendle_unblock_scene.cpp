@@ -26,11 +26,49 @@ engine::SpritePtr Sliced(const char* picture) {
     return engine::Sprite::Create(whole->texture, whole->rect, whole->pivot, whole->pixelsPerUnit, {30, 30, 30, 30});
 }
 
+// The inner field's border beside a 0.94-unit cell in its one-unit pitch, in bands of one colour
+// each: the thin line along the cell's edge ([0.47, 0.5] from the centre), the frame right outside
+// it ([0.5, 0.59]). Each band is a quad of its own, so pieces of neighbouring squares meet edge to
+// edge and the cells meet the line.
+struct Band {
+    const char* picture;
+    engine::Vector2 center, size;
+};
+
+constexpr float kLineIn = 0.47f, kFrameIn = 0.5f, kFrameOut = 0.59f;
+
+// Along the square's top side.
+constexpr Band kDoubleLines[] = {
+    {"Unblock/border_line", {0, (kLineIn + kFrameIn) / 2}, {1, kFrameIn - kLineIn}},
+    {"Unblock/border_frame", {0, (kFrameIn + kFrameOut) / 2}, {1, kFrameOut - kFrameIn}},
+};
+
+// Along the top and the left side, closing the corner outside the cell.
+constexpr Band kCorner[] = {
+    {"Unblock/border_line", {0, (kLineIn + kFrameIn) / 2}, {1, kFrameIn - kLineIn}},
+    {"Unblock/border_line", {-(kLineIn + kFrameIn) / 2, (kLineIn - 0.5f) / 2}, {kFrameIn - kLineIn, 0.5f + kLineIn}},
+    {"Unblock/border_frame", {(0.5f - kFrameOut) / 2, (kFrameIn + kFrameOut) / 2}, {0.5f + kFrameOut, kFrameOut - kFrameIn}},
+    {"Unblock/border_frame", {-(kFrameIn + kFrameOut) / 2, 0}, {kFrameOut - kFrameIn, 1}},
+};
+
+template <size_t N>
+engine::GameObject* BorderImage(const char* name, const Band (&bands)[N], engine::Transform* parent) {
+    engine::GameObject* image = engine::GameObject::Create(name, parent);
+    for (const Band& band : bands) {
+        // The band pictures are ten pixels a side: one unit at ten pixels a unit.
+        engine::Transform* t = quendle::SpriteObject("Band", band.picture, image->transform(), 1, 10)->transform();
+        t->SetLocalPosition({band.center.x, band.center.y, 0});
+        t->SetLocalScale({band.size.x, band.size.y, 1});
+    }
+    image->SetActive(false);
+    return image;
+}
+
 engine::GameObject* BuildSquare(engine::Transform* parent) {
     engine::GameObject* go = Sprite("Square", "Unblock/cell", parent, 0);
-    const char* children[] = {"Unblock/double_lines", "Unblock/corner", "Unblock/exit_arrow"};
-    const char* names[] = {"DoubleLines", "Corner", "ExitArrow"};
-    for (int i = 0; i < 3; ++i) Sprite(names[i], children[i], go->transform(), 1)->SetActive(false);
+    BorderImage("DoubleLines", kDoubleLines, go->transform());
+    BorderImage("Corner", kCorner, go->transform());
+    Sprite("ExitArrow", "Unblock/exit_arrow", go->transform(), 1)->SetActive(false);
     return go;
 }
 

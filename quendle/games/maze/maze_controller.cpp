@@ -51,6 +51,7 @@ void MazeDiscard::DiscardLevel() {
     engine::Transform* start = _ballPos.get();
     if (!ball || !start) return;
     ball->SetPosition(start->position());
+    if (auto* mazeBall = ball->gameObject()->GetComponent<MazeBall>()) mazeBall->Return();
     if (auto* rb = ball->gameObject()->GetComponent<engine::Rigidbody2D>()) {
         rb->SetPosition(XY(start->position()));
         rb->SetVelocity({});
@@ -145,6 +146,11 @@ void MazeGameController::SpawnMaze(int level) {
         if (self) self->TryCompleteLevel();
     });
     _discarder = std::make_shared<MazeDiscard>(_maze->transform(), _ball->transform(), _mazeMb->BallPos());
+    // Out of the maze the ball falls within the field, from the top of the turning circle to the line.
+    const engine::Vector2 size{d, d * 0.5f + (_maze->transform()->position().y - _line->transform()->position().y)};
+    const engine::Vector3 m = _maze->transform()->position();
+    ball->Watch(_maze->transform(), so->layout.OuterHalf(), so->layout.ballRadius,
+                engine::Rect::MinMax(m.x - size.x / 2, m.y + d / 2 - size.y, m.x + size.x / 2, m.y + d / 2));
 }
 
 bool MazeGameController::CheckForMatch() {

@@ -29,8 +29,7 @@ bool MazeLayout::Contains(engine::Vector2 local) const {
 }
 
 float MazeLayout::Extent() const {
-    const float half = 0.5f + wall * CellSize() * 0.5f;
-    return half * std::sqrt(2.0f);
+    return OuterHalf() * std::sqrt(2.0f);
 }
 
 Cell Step(Cell c, int side) {

@@ -47,6 +47,8 @@ struct MazeLayout {
     Cell CellAt(engine::Vector2 local) const;
     // True when the point lies inside the outer wall's inner edge.
     bool Contains(engine::Vector2 local) const;
+    // Half the side of the outer wall's outer edge.
+    float OuterHalf() const { return 0.5f + wall * CellSize() * 0.5f; }
     // Farthest reach of the art from the centre (a corner of the outer wall's outer edge).
     float Extent() const;
 };

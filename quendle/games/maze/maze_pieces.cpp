@@ -25,6 +25,49 @@ float ZAngle(const engine::Transform* t) { return t->eulerAngles().z; }
 
 void MazeBall::Start() { Rb = gameObject()->GetComponent<engine::Rigidbody2D>(); }
 
+void MazeBall::Watch(engine::Transform* maze, float outerHalf, float radius, engine::Rect field) {
+    _maze = maze;
+    _outerHalf = outerHalf;
+    _radius = radius;
+    _field = field;
+    _layer = gameObject()->layer();
+    engine::Physics2D::IgnoreLayerCollision(kMazeWallsLayer, kBallOutLayer, true);
+}
+
+void MazeBall::Return() {
+    if (!_out) return;
+    _out = false;
+    gameObject()->SetLayer(_layer);
+}
+
+void MazeBall::FixedUpdate() {
+    engine::Rigidbody2D* rb = gameObject()->GetComponent<engine::Rigidbody2D>();
+    engine::Transform* maze = _maze.get();
+    if (!rb || !maze) return;
+    if (!_out) {
+        // Wholly beyond the outer wall: only the exit lets a ball get there.
+        const engine::Vector2 p = rb->position();
+        const engine::Vector3 local = maze->InverseTransformPoint({p.x, p.y, 0});
+        if (std::max(std::fabs(local.x), std::fabs(local.y)) <= _outerHalf + _radius) return;
+        _out = true;
+        gameObject()->SetLayer(kBallOutLayer);
+        engine::Log::Info("MazeBall : out of the maze");
+    }
+    KeepInField(rb);
+}
+
+void MazeBall::KeepInField(engine::Rigidbody2D* rb) const {
+    const float dt = engine::Time::fixedDeltaTime();
+    const float r = _radius * transform()->lossyScale().x;
+    const engine::Vector2 p = rb->position();
+    engine::Vector2 v = rb->velocity();
+    const float left = _field.xMin() + r, right = _field.xMax() - r, top = _field.yMax() - r;
+    if (p.x + v.x * dt > right) v.x = std::min(v.x, (right - p.x) / dt);
+    if (p.x + v.x * dt < left) v.x = std::max(v.x, (left - p.x) / dt);
+    if (p.y + v.y * dt > top) v.y = std::min(v.y, (top - p.y) / dt);
+    if (v.x != rb->velocity().x || v.y != rb->velocity().y) rb->SetVelocity(v);
+}
+
 void MazeBall::Fit(float radius) {
     if (auto* circle = gameObject()->GetComponent<engine::CircleCollider2D>()) circle->SetRadius(radius);
     if (engine::Transform* art = transform()->Find("Art")) art->SetLocalScale({2 * radius, 2 * radius, 1});
@@ -129,6 +172,7 @@ void MazeWalls::Build(const MazeLayout& layout) {
     engine::SpritePtr wallSprite = _wallPicture.empty() ? nullptr : engine::LoadSprite(_wallPicture);
     auto addBox = [&](const char* name, engine::Vector2 center, engine::Vector2 size) {
         engine::GameObject* go = engine::GameObject::Create(name, transform());
+        go->SetLayer(kMazeWallsLayer);
         go->transform()->SetLocalPosition({center.x, center.y, 0});
         go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
         if (wallSprite) {
@@ -140,12 +184,31 @@ void MazeWalls::Build(const MazeLayout& layout) {
         }
         return go;
     };
-    if (!_boardPicture.empty()) {
+    // The floor lies under the walls up to their middle, but on the exit's side it ends at the walls'
+    // inner faces, so none of it shows in the opening; under that side's walls a strip across their
+    // inner face goes on with it, so no seam opens between the floor and a wall.
+    engine::SpritePtr boardSprite = _boardPicture.empty() ? nullptr : engine::LoadSprite(_boardPicture);
+    const engine::Vector2 out = layout.exitSide == kTop      ? engine::Vector2{0, 1}
+                                : layout.exitSide == kBottom ? engine::Vector2{0, -1}
+                                : layout.exitSide == kRight  ? engine::Vector2{1, 0}
+                                                             : engine::Vector2{-1, 0};
+    auto addFloor = [&](engine::Vector2 center, engine::Vector2 size) {
+        if (!boardSprite) return;
         engine::GameObject* board = engine::GameObject::Create("Board", transform());
+        board->transform()->SetLocalPosition({center.x, center.y, 0});
+        board->transform()->SetLocalScale({size.x, size.y, 1});
         auto* sr = board->AddComponent<engine::SpriteRenderer>();
-        sr->SetSprite(engine::LoadSprite(_boardPicture));
+        sr->SetSprite(boardSprite);
         sr->SetSortingOrder(_sortingOrder - 1);
-    }
+    };
+    const engine::Vector2 normal{std::fabs(out.x), std::fabs(out.y)};
+    addFloor(out * (-t / 4), engine::Vector2{1, 1} - normal * (t / 2));
+    // Under a wall of the exit's side: from a quarter thickness inside its inner face to its middle.
+    auto addStrip = [&](engine::Vector2 center, engine::Vector2 size) {
+        const engine::Vector2 along{1 - normal.x, 1 - normal.y};
+        addFloor(engine::Vector2{center.x * along.x, center.y * along.y} + out * (0.5f - 3 * t / 8),
+                 engine::Vector2{size.x * along.x, size.y * along.y} + normal * (3 * t / 4));
+    };
     // Horizontal walls: grid line i lies above row i; runs of neighbouring segments become one box.
     for (int i = 0; i <= n; ++i) {
         const float y = 0.5f - cell * static_cast<float>(i);
@@ -157,6 +220,8 @@ void MazeWalls::Build(const MazeLayout& layout) {
             if (!wall && runStart >= 0) {
                 const float x0 = -0.5f + cell * static_cast<float>(runStart), x1 = -0.5f + cell * static_cast<float>(c);
                 addBox("Wall", {(x0 + x1) * 0.5f, y}, {x1 - x0 + t, t});
+                if ((i == 0 && layout.exitSide == kTop) || (i == n && layout.exitSide == kBottom))
+                    addStrip({(x0 + x1) * 0.5f, y}, {x1 - x0 + t, t});
                 runStart = -1;
             }
         }
@@ -171,6 +236,8 @@ void MazeWalls::Build(const MazeLayout& layout) {
             if (!wall && runStart >= 0) {
                 const float y0 = 0.5f - cell * static_cast<float>(runStart), y1 = 0.5f - cell * static_cast<float>(r);
                 addBox("Wall", {x, (y0 + y1) * 0.5f}, {t, y0 - y1 + t});
+                if ((j == 0 && layout.exitSide == kLeft) || (j == n && layout.exitSide == kRight))
+                    addStrip({x, (y0 + y1) * 0.5f}, {t, y0 - y1 + t});
                 runStart = -1;
             }
         }

@@ -14,13 +14,35 @@ class Camera;
 
 namespace GameScripts::Maze {
 
+// The maze's walls and a ball that has left the maze lie on layers that never collide, so a maze
+// turning on cannot strike a ball that is out.
+inline constexpr int kMazeWallsLayer = 13, kBallOutLayer = 14;
+
 class MazeBall : public engine::Component {
 public:
     void Start() override;
+    void FixedUpdate() override;
     // Sizes the collider and the picture to a radius in the maze's units.
     void Fit(float radius);
+    // The maze the ball rolls in, the half side of its outer wall's outer edge and the ball's
+    // radius (the maze's units), and the world box the ball falls within once it is out.
+    void Watch(engine::Transform* maze, float outerHalf, float radius, engine::Rect field);
+    // Back in the maze, as at the start.
+    void Return();
+    bool IsOut() const { return _out; }
 
     engine::Ref<engine::Rigidbody2D> Rb;
+
+private:
+    // Keeps an out ball's next step inside the field's sides and below its top.
+    void KeepInField(engine::Rigidbody2D* rb) const;
+
+    engine::Ref<engine::Transform> _maze;
+    float _outerHalf = 0;
+    float _radius = 0;
+    engine::Rect _field;
+    int _layer = 0;
+    bool _out = false;
 };
 
 class MazeBotLine : public engine::Component, public engine::ICollisionHandler2D {

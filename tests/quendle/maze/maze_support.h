@@ -86,7 +86,10 @@ inline bool PlayByTouches(engine::testing::TestHost& host, float seconds, float 
 
 class MazeFixture : public ::testing::Test {
 protected:
-    engine::testing::TestHost host{{.screen_width = 1080, .screen_height = 1920}};
+    explicit MazeFixture(engine::testing::TestHostOptions screen = {.screen_width = 1080, .screen_height = 1920})
+        : host(screen) {}
+
+    engine::testing::TestHost host;
     std::unique_ptr<Kestrova::testing::ShellStandIn> shell;
 
     void SetUp() override {
