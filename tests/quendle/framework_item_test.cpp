@@ -278,18 +278,27 @@ TEST_F(PieceFixture, ContainersDropIntoTheirFirstEmptyPlaceOnlyWhileActive) {
     auto* piece = go->GetComponent<TestPiece>();
     engine::PointerEventData data;
     data.pointerDrag = go;
+    // A piece nobody holds is not laid.
+    container->OnDrop(data);
+    EXPECT_TRUE(places[1]->IsEmpty());
+    piece->OnBeginDrag(nullptr);
+    ASSERT_TRUE(piece->isPicked());
     container->SetIsActive(false);
     container->OnDrop(data);
     EXPECT_TRUE(places[1]->IsEmpty());
     container->SetIsActive(true);
     container->OnDrop(data);
     EXPECT_EQ(places[1]->ItemInPlace(), piece);
+    piece->OnEndDrag(nullptr);
     // Full: nothing more happens.
     engine::GameObject* extra = engine::Instantiate(engine::Template{kPieceTemplate});
+    auto* extraPiece = extra->GetComponent<TestPiece>();
+    extraPiece->OnBeginDrag(nullptr);
+    ASSERT_TRUE(extraPiece->isPicked());
     data.pointerDrag = extra;
     EXPECT_EQ(container->GetFirstEmptyPlace(), nullptr);
     container->OnDrop(data);
-    EXPECT_EQ(extra->GetComponent<TestPiece>()->CurrentPlace(), nullptr);
+    EXPECT_EQ(extraPiece->CurrentPlace(), nullptr);
 }
 
 }  // namespace
