@@ -24,6 +24,7 @@ namespace {
 struct AppState {
     fs::path data_path;
     fs::path created_data_path;
+    fs::path refused_data_path;  // said once in the log until it can be made
     fs::path assets_path;
     fs::path packed_path;
     std::string product = "PuzzleGame";
@@ -93,9 +94,13 @@ fs::path Application::PersistentDataPath() {
         std::error_code ec;
         fs::create_directories(path, ec);
         if (ec) {
-            Log::Error("Application : cannot create " + path.string() + ": " + ec.message());
+            if (path != s.refused_data_path) {
+                Log::Error("Application : cannot create " + path.string() + ": " + ec.message());
+                s.refused_data_path = path;
+            }
         } else {
             s.created_data_path = path;
+            s.refused_data_path.clear();
         }
     }
     return path;

@@ -206,6 +206,21 @@ TEST_F(ApplicationTest, PersistentDataPathDefaultsToXdgDataHomeAndCanBeOverridde
     EXPECT_EQ(Application::PersistentDataPath(), dir_ / "xdg" / "TestProduct");
 }
 
+// A data folder that cannot be made (a file stands where it goes) is said once, however often the
+// path is asked for, and is made once the way is clear.
+TEST_F(ApplicationTest, ADataFolderThatCannotBeMadeIsSaidOnceAndMadeWhenItCanBe) {
+    std::ofstream(dir_ / "taken") << "x";
+    const fs::path data = dir_ / "taken" / "data";
+    Application::SetPersistentDataPath(data);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Application::PersistentDataPath(), data);
+    size_t said = 0;
+    for (const LogEntry& e : Log::Captured()) said += e.text.find("Application : cannot create " + data.string()) == 0;
+    EXPECT_EQ(said, 1u);
+    fs::remove(dir_ / "taken");
+    EXPECT_EQ(Application::PersistentDataPath(), data);
+    EXPECT_TRUE(fs::is_directory(data));
+}
+
 TEST_F(ApplicationTest, AssetsPathComesFromOverrideThenEnvironmentThenBuild) {
     {
         ScopedEnv env("PUZZLE_ASSETS", std::nullopt);
