@@ -307,7 +307,9 @@ void from_json(const nlohmann::json& j, StoreTypeStringDictionary& dictionary) {
         Log::Error("StoreTypeStringDictionary : not an object; no texts");
         return;
     }
-    for (const auto& [name, text] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& text = item.value();
         const auto* store = std::find_if(std::begin(kStoreNames), std::end(kStoreNames),
                                          [&](const auto& entry) { return entry.first == name; });
         if (store == std::end(kStoreNames) || !text.is_string()) {
