@@ -18,7 +18,8 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// Writes the bytes to `name` in the host's data directory and gives its path.
+// Writes the bytes to `name` in the host's data directory, with no copy of it that an earlier
+// input set aside, and gives its path.
 std::filesystem::path WriteDataFile(const std::string& name, const uint8_t* data, size_t size);
 
 }  // namespace fuzz
