@@ -143,11 +143,14 @@ void AppendBytes(std::string& out, const T& value) {
 
 }  // namespace
 
-// Everything a best fit depends on, as bytes: the fields after the text, then the text.
+// Everything a best fit depends on, as bytes: the fields after the text, then the text. The
+// memo outlives fonts, so a font counts by its name, never by its address.
 std::string Text::FitMemoKey(const FitKey& key) {
+    const std::string font = key.base.font ? key.base.font->name() : std::string();
     std::string out;
-    out.reserve(64 + key.base.text.size());
-    AppendBytes(out, key.base.font);
+    out.reserve(64 + font.size() + key.base.text.size());
+    AppendBytes(out, font.size());
+    out += font;
     AppendBytes(out, key.base.px);
     AppendBytes(out, key.base.bold);
     AppendBytes(out, key.base.rich);
